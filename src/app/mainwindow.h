@@ -1,0 +1,276 @@
+#pragma once
+
+#include "countdown.h"
+#include "hoverstate.h"
+#include "services.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class PictureWidget;
+class SkinEdit;
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+/// The timer's main window: a frameless, egg-shaped device that counts down in
+/// wall-clock time and plays the user's sound at zero.
+///
+/// Handlers carry the names of the controls and events they serve, and they are public
+/// so that tests can drive them exactly as the events do. The implementation is split by
+/// concern: lifecycle.cpp (start and close), settings.cpp, tray.cpp (tray, menu, keys,
+/// dragging), countdown.cpp, manualtime.cpp, targettime.cpp, alarmplayer.cpp,
+/// layout.cpp, picturebuttons.cpp.
+class TFormBriskoTimer : public QWidget
+{
+    Q_OBJECT
+public:
+    using Button = core::HoverState::Button;
+    using Look = core::HoverState::Look;
+
+    /// Builds the window as the program starts it. `parameters` are the command-line
+    /// parameters after the program path; `appDir` is the executable's directory;
+    /// `userConfigDir` is where settings go when `appDir` is not writable.
+    TFormBriskoTimer(const platform::Services &services, const QStringList &parameters,
+                     const QString &appDir, const QString &userConfigDir,
+                     QWidget *parent = nullptr);
+    ~TFormBriskoTimer() override;
+
+    // ---- controls ------------------------------------------------------------------
+    struct PictureButton
+    {
+        PictureWidget *normal = nullptr;
+        PictureWidget *hover = nullptr;
+        PictureWidget *active = nullptr;
+    };
+    [[nodiscard]] PictureWidget *picture(Button button, int look /*0 normal,1 hover,2 active*/) const;
+    [[nodiscard]] const PictureButton &pictureButton(Button b) const
+    {
+        return m_buttons[static_cast<int>(b)];
+    }
+
+    PictureWidget *imgForm = nullptr;
+    PictureWidget *imgBackgroundBlink = nullptr;
+    SkinEdit *edtTimeMinutes = nullptr;
+    SkinEdit *edtTimeColon = nullptr;
+    SkinEdit *edtTimeSeconds = nullptr;
+    SkinEdit *edtFirstTextLine = nullptr;
+    SkinEdit *edtSecondTextLine = nullptr;
+    SkinEdit *edtHinweiseLabel = nullptr;
+    QComboBox *cmbEndTimeComboBox = nullptr;
+    QPushButton *cbtTimeSelectionOkay = nullptr;
+    QPushButton *cbtTerminVerschieben = nullptr;
+    /// Draws nothing and lies outside the window: the place the keyboard focus goes when
+    /// it is taken from the time fields.
+    QWidget *mplMediaPlayer = nullptr;
+    QTimer *tmrCountdown = nullptr;
+    QTimer *tmrFirstStart = nullptr;
+
+    QMenu *pmnPopupSymbol = nullptr;
+    QMenu *mnuSet = nullptr;
+    QAction *mnuInfo = nullptr;
+    QAction *mnuVisitVantiro = nullptr;
+    QList<QAction *> mnuPresets; ///< 5, 8, 12, 15, 20, 30 minutes in their data
+    QAction *mnuSelectTime = nullptr;
+    QAction *mnuPlayMP3OrNot = nullptr;
+    QAction *mnuMinimize = nullptr;
+    QAction *mnuRestore = nullptr;
+    QAction *mnuExit = nullptr;
+
+    // ---- state other parts of the program read --------------------------------------
+    [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
+    void setRemainingSeconds(std::int32_t s) { m_remainingSeconds = s; }
+    [[nodiscard]] bool timeSelectionActive() const { return m_timeSelectionActive; }
+    [[nodiscard]] bool mediaLoaded() const { return m_mediaLoaded; }
+    [[nodiscard]] bool isPlaying() const { return m_isPlaying; }
+    [[nodiscard]] bool alarmLatch() const { return m_alarmLatch; }
+    [[nodiscard]] bool showInfoOnFirstTick() const { return m_showInfoOnFirstTick; }
+    [[nodiscard]] const QString &errorText() const { return m_errorText; }
+    [[nodiscard]] const QString &appDir() const { return m_appDir; }
+    [[nodiscard]] const QString &mediaFileName() const { return m_mediaFileName; }
+    [[nodiscard]] const QString &openDialogInitialDir() const { return m_openDialogInitialDir; }
+    [[nodiscard]] const QString &openDialogFileName() const { return m_openDialogFileName; }
+    [[nodiscard]] bool isCountdownEnabled() const;
+    [[nodiscard]] const core::ElapsedClock &elapsedClock() const { return m_clock; }
+    [[nodiscard]] const core::HoverState &hoverState() const { return m_hover; }
+    [[nodiscard]] const QString &comboStartText() const { return m_comboStartText; }
+    [[nodiscard]] int targetHour() const { return m_targetHour; }
+    [[nodiscard]] int targetMinute() const { return m_targetMinute; }
+    /// The settings file this window reads at start and writes at close.
+    [[nodiscard]] QString settingsFilePath() const;
+
+    static inline const QString txtSelectMP3 = QStringLiteral("Select MP3");
+    static inline const QString txtSelectTime = QStringLiteral("Select Time:");
+    static inline const QString txtEnterMinutes = QStringLiteral("Enter Minutes:");
+    static inline const QString txtEnterSeconds = QStringLiteral("Enter Seconds:");
+    static inline const QString openDialogFilter =
+        QStringLiteral("Multimedia-Dateien (*.mp3, *.wav, *.midi, *.avi)|*.mp3, *.wav, *.midi, *.avi)");
+
+public Q_SLOTS:
+    // lifecycle.cpp
+    void tmrFirstStartTimer();
+    void FormResize();
+    void mnuExitClick();
+
+    // settings.cpp
+    void loadMP3();
+    void saveMP3();
+
+    // countdown.cpp
+    void tmrCountdownTimer();
+
+    // manualtime.cpp
+    void btnPlusOneNormalClick();
+    void btnPlusFiveNormalClick();
+    void btnMinusOneNormalClick();
+    void btnMinusFiveNormalClick();
+    void mnuSetClick(QAction *sender);
+    void edtTimeMinutesEnter();
+    void edtTimeSecondsEnter();
+    void edtTimeMinutesExit();
+    void edtTimeSecondsExit();
+    void edtTimeMinutesClick();
+    void edtTimeSecondsClick();
+
+    // targettime.cpp
+    void cbtSelectTimeclick();
+    void cbtTimeSelectionOkayClick();
+    void parseEndTime();
+    void btnSetTimeClick();
+    void mnuSelectTimeClick();
+    void cmbEndTimeComboBoxExit();
+
+    // alarmplayer.cpp
+    void playMediaPlayer();
+    void stopMediaPlayer();
+    void btnPlayNormalClick();
+    void btnPauseNormalClick();
+    void btnStopNormalClick();
+    void btnOpenMP3NormalClick();
+    void mnuPlayMP3OrNotClick();
+    /// A drop of files on the window; only the first is used.
+    void dropFiles(const QStringList &paths);
+
+    // tray.cpp
+    void pmnPopupSymbolPopup();
+    void mnuInfoClick();
+    void mnuMinimizeClick();
+    void mnuRestoreClick();
+    void mnuVisitVantiroClick();
+    void trayLeftButtonDown();
+    void trayRightButtonDown();
+    void FormKeyDown(int key);
+    void FormMouseDown(Qt::MouseButtons buttons);
+    /// The tooltip the tray icon shows: minutes, ":", seconds, at most 63 characters.
+    [[nodiscard]] QString trayToolTip() const;
+
+    // picturebuttons.cpp
+    void examineVisibleObjects();
+    void imgFormMouseMove();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // lifecycle.cpp
+    void FormCreate(const QStringList &parameters);
+    void FormCloseQuery();
+    void applyCommandLine(const QStringList &parameters);
+    void applyHintSettings();
+
+    // layout.cpp
+    void createControls();
+    void layoutControls();
+    void loadSkin();
+
+    // countdown.cpp
+    void resetElapsedClock();
+    void setCountdownEnabled(bool enabled);
+    void setAlarmColours(bool alarm);
+    void renderRemainingSeconds();
+
+    // manualtime.cpp
+    void edtTimeKeyPress(SkinEdit *field, QKeyEvent *event, bool &discard);
+    void plusClick(std::int32_t step);
+    void minusClick(std::int32_t step);
+
+    // targettime.cpp
+    void cmbEndTimeComboBoxKeyPress(QKeyEvent *event, bool &discard);
+
+    // alarmplayer.cpp
+    enum class LoadEntry { OpenButton, PlayCommand, Drop };
+    void loadSoundFile(const QString &path, LoadEntry entry);
+    void reportOpenError();
+    void reopenRememberedSound();
+    void onPlayerFinished();
+
+    // tray.cpp
+    void createMenu();
+    void addTrayIcon();
+    void refreshTrayIcon();
+    void removeTrayIcon();
+    void openMenuAtCursor();
+    void startDrag(QWidget *source);
+
+    // picturebuttons.cpp
+    void connectPictureButtons();
+    void applyLook(Button button, Look look, bool visible);
+    void normalMouseMove(Button button);
+    void setLamp(Button button, bool visible);
+    void runButtonCommand(Button button);
+
+    void moveFocusToSink();
+
+    platform::Services m_services;
+    QString m_appDir;
+    QString m_userConfigDir;
+    QString m_mediaFileName;
+    QString m_openDialogInitialDir;
+    QString m_openDialogFileName = QStringLiteral("*.mp3");
+
+    std::array<PictureButton, core::HoverState::buttonCount> m_buttons{};
+    core::HoverState m_hover;
+
+    std::int32_t m_remainingSeconds = 720;
+    core::ElapsedClock m_clock;
+    core::BlinkCycle m_blink;
+    bool m_firstTick = true;
+    bool m_showInfoOnFirstTick = false;
+    bool m_alarmLatch = false;
+    bool m_alarmLook = false;
+
+    std::int32_t m_minutesOnEnter = 0;
+    std::int32_t m_secondsOnEnter = 0;
+
+    bool m_timeSelectionActive = false;
+    bool m_confirming = false;
+    int m_targetHour = 0;
+    int m_targetMinute = 0;
+    QString m_comboStartText;
+
+    bool m_mediaLoaded = false;
+    bool m_isPlaying = false;
+    QString m_errorText;
+
+    bool m_started = false;
+    bool m_closed = false;
+    QEvent *m_previewedKey = nullptr;
+    /// Dragging by hand where the window manager does not move the window.
+    QPointer<QWidget> m_dragSource;
+    QPoint m_dragOffset;
+};

@@ -1,0 +1,48 @@
+#include "picturewidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureWidget::PictureWidget(const QString &name, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(name);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureWidget::setPicture(const QPixmap &pixmap)
+{
+    m_pixmap = pixmap;
+    update();
+}
+
+void PictureWidget::paintEvent(QPaintEvent *)
+{
+    if (m_pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_pixmap);
+}
+
+void PictureWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseMoved(event->position().toPoint());
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftDown = true;
+    Q_EMIT mousePressed(event->button(), event->buttons());
+}
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_leftDown)
+        return;
+    m_leftDown = false;
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+/// Shortens a text longer than maxLen around "...": the first maxLen/2 - 2 characters,
+/// "...", then the last maxLen/2 - 1. With 35 a long name becomes 34 characters.
+[[nodiscard]] QString mince(const QString &text, int maxLen);
+
+} // namespace core

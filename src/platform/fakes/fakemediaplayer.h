@@ -1,0 +1,86 @@
+#pragma once
+
+#include "mediaplayer.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace platform {
+
+/// A player that plays nothing. Files listed in `unplayable` (or any path when
+/// `failEveryOpen` is set) fail to open; every request is recorded.
+class FakeMediaPlayer final : public MediaPlayer
+{
+    Q_OBJECT
+public:
+    using MediaPlayer::MediaPlayer;
+
+    void setFileName(const QString &path) override { m_fileName = path; }
+    [[nodiscard]] QString fileName() const override { return m_fileName; }
+
+    bool open() override
+    {
+        calls.append(QStringLiteral("open"));
+        m_mode = Mode::NotReady;
+        if (failEveryOpen || unplayable.contains(m_fileName)) {
+            m_error = QStringLiteral("The file cannot be played.");
+            return false;
+        }
+        m_mode = Mode::Stopped;
+        return true;
+    }
+    void close() override
+    {
+        calls.append(QStringLiteral("close"));
+        m_mode = Mode::NotReady;
+    }
+    bool play() override
+    {
+        calls.append(QStringLiteral("play"));
+        if (m_mode == Mode::NotReady)
+            return false;
+        ++plays;
+        m_mode = Mode::Playing;
+        return true;
+    }
+    bool stop() override
+    {
+        calls.append(QStringLiteral("stop"));
+        if (m_mode == Mode::NotReady)
+            return false;
+        m_mode = Mode::Stopped;
+        return true;
+    }
+    bool pause() override
+    {
+        calls.append(QStringLiteral("pause"));
+        if (m_mode == Mode::NotReady)
+            return false;
+        if (m_mode == Mode::Playing)
+            m_mode = Mode::Paused;
+        else if (m_mode == Mode::Paused)
+            m_mode = Mode::Playing;
+        return true;
+    }
+    [[nodiscard]] Mode mode() const override { return m_mode; }
+    [[nodiscard]] QString errorMessage() const override { return m_error; }
+
+    /// Test side: the sound reaches its end.
+    void finishPlaying()
+    {
+        m_mode = Mode::Stopped;
+        Q_EMIT finished();
+    }
+
+    QSet<QString> unplayable;
+    bool failEveryOpen = false;
+    QStringList calls;
+    int plays = 0;
+
+private:
+    QString m_fileName;
+    QString m_error;
+    Mode m_mode = Mode::NotReady;
+};
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+
+/// Plays one sound file at a time, the way the alarm needs it: open (and preroll) a file,
+/// play from the current position (rewinding when at the end), pause, stop, close.
+class MediaPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    /// Numbered as the program has always reported them (2 playing, 5 paused).
+    enum class Mode { NotReady = 0, Stopped, Playing, Recording, Seeking, Paused, Open };
+    Q_ENUM(Mode)
+
+    using QObject::QObject;
+
+    virtual void setFileName(const QString &path) = 0;
+    [[nodiscard]] virtual QString fileName() const = 0;
+
+    /// Opens the file named by fileName(), closing a file still open first. Returns false
+    /// when the file cannot be played; errorMessage() then says why.
+    virtual bool open() = 0;
+    /// Closes the open file, if any.
+    virtual void close() = 0;
+    /// These return false when no file is open ("No MCI device open").
+    virtual bool play() = 0;
+    virtual bool stop() = 0;
+    /// Pauses while playing, resumes while paused, does nothing otherwise.
+    virtual bool pause() = 0;
+
+    /// NotReady while no file is open.
+    [[nodiscard]] virtual Mode mode() const = 0;
+    [[nodiscard]] virtual QString errorMessage() const = 0;
+
+Q_SIGNALS:
+    /// The sound reached its end by itself.
+    void finished();
+};
+
+} // namespace platform

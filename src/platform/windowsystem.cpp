@@ -1,0 +1,141 @@
+#include "windowsystem.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#if BRISKO_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+#if BRISKO_HAVE_XCB
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+}
+#endif
+
+} // namespace
+
+void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
+{
+    // Toggling the flag on the QWindow changes _NET_WM_STATE_ABOVE in place; the widget
+    // flag would hide and re-create the window.
+    if (QWindow *handle = window->windowHandle())
+        handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
+    else
+        window->setAttribute(Qt::WA_AlwaysStackOnTop, topmost);
+}
+
+void QtWindowSystem::flash(QWidget *window)
+{
+    QApplication::alert(window);
+#if BRISKO_HAVE_XCB
+    // The hint only reaches the window manager once the request buffer is flushed.
+    if (xcb_connection_t *c = x11Connection())
+        xcb_flush(c);
+#endif
+}
+
+void QtWindowSystem::keepOffTaskbar(QWidget *window)
+{
+#if BRISKO_HAVE_XCB
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t skipPager = internAtom(c, "_NET_WM_STATE_SKIP_PAGER");
+    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+        return;
+    // An unmapped window announces its state in the property; a mapped one has to ask
+    // the window manager. Doing both covers a window that is just being mapped.
+    const xcb_atom_t atoms[] = {skipTaskbar, skipPager};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, atoms);
+    if (window->isVisible()) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = state;
+        event.data.data32[0] = 1; // _NET_WM_STATE_ADD
+        event.data.data32[1] = skipTaskbar;
+        event.data.data32[2] = skipPager;
+        event.data.data32[3] = 1; // source: a normal application
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+    }
+    xcb_flush(c);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+bool QtWindowSystem::startSystemMove(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
+void QtWindowSystem::minimizeApplication()
+{
+    if (m_minimized)
+        return;
+    m_minimized = true;
+    if (m_main)
+        m_main->hide();
+}
+
+void QtWindowSystem::restoreApplication()
+{
+    if (!m_minimized)
+        return;
+    m_minimized = false;
+    if (m_main) {
+        m_main->show();
+        keepOffTaskbar(m_main);
+    }
+}
+
+void QtWindowSystem::bringToFront()
+{
+    if (m_main && m_main->isVisible()) {
+        m_main->raise();
+        m_main->activateWindow();
+    }
+}
+
+QRect QtWindowSystem::primaryScreen() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QPoint QtWindowSystem::cursorPos() const
+{
+    return QCursor::pos();
+}
+
+} // namespace platform
