@@ -167,7 +167,8 @@ public Q_SLOTS:
     void trayLeftButtonDown();
     void trayRightButtonDown();
     void FormKeyDown(int key);
-    void FormMouseDown(Qt::MouseButtons buttons);
+    /// A mouse button went down on the background (`source`, at `localPos` in it).
+    void FormMouseDown(Qt::MouseButtons buttons, QWidget *source = nullptr, QPoint localPos = {});
     /// The tooltip the tray icon shows: minutes, ":", seconds, at most 63 characters.
     [[nodiscard]] QString trayToolTip() const;
 
@@ -178,9 +179,6 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -218,6 +216,8 @@ private:
     void reportOpenError();
     void reopenRememberedSound();
     void onPlayerFinished();
+    void onPlayMP3Triggered();
+    void setSecondLineRed();
 
     // tray.cpp
     void createMenu();
@@ -225,7 +225,8 @@ private:
     void refreshTrayIcon();
     void removeTrayIcon();
     void openMenuAtCursor();
-    void startDrag(QWidget *source);
+    void startDrag(QWidget *source, QPoint localPos);
+    void continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons);
 
     // picturebuttons.cpp
     void connectPictureButtons();
@@ -253,6 +254,8 @@ private:
     bool m_showInfoOnFirstTick = false;
     bool m_alarmLatch = false;
     bool m_alarmLook = false;
+    bool m_secondLineRed = false;
+    bool m_alarmLookApplied = false;
 
     std::int32_t m_minutesOnEnter = 0;
     std::int32_t m_secondsOnEnter = 0;

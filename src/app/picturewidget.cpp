@@ -28,14 +28,14 @@ void PictureWidget::paintEvent(QPaintEvent *)
 
 void PictureWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    Q_EMIT mouseMoved(event->position().toPoint());
+    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_leftDown = true;
-    Q_EMIT mousePressed(event->button(), event->buttons());
+    Q_EMIT mousePressed(event->button(), event->buttons(), event->position().toPoint());
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -17,8 +17,8 @@ public:
     [[nodiscard]] const QPixmap &picture() const { return m_pixmap; }
 
 Q_SIGNALS:
-    void mouseMoved(QPoint pos);
-    void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos);
     /// Left button pressed and released inside the picture.
     void clicked();
 

@@ -1,0 +1,113 @@
+// The countdown: wall-clock seconds off the remaining time every tick, the alarm at zero.
+#include "mainwindow.h"
+#include "clock.h"
+#include "picturewidget.h"
+#include "skinedit.h"
+#include "windowsystem.h"
+
+#include <QTimer>
+
+namespace {
+constexpr int tickInterval = 300;
+// The alarm look of the display lines: a slate blue with white text.
+constexpr QRgb alarmBackground = qRgb(96, 115, 137);
+} // namespace
+
+void TFormBriskoTimer::tmrCountdownTimer()
+{
+    if (tmrCountdown->interval() != tickInterval)
+        tmrCountdown->setInterval(tickInterval);
+
+    if (m_firstTick) {
+        if (m_showInfoOnFirstTick) {
+            mnuInfoClick();
+            m_showInfoOnFirstTick = false;
+        }
+        moveFocusToSink();
+        m_services.windows->setTopmost(this, false);
+        m_firstTick = false;
+        resetElapsedClock();
+    }
+
+    m_clock.measure(m_services.clock->utcMs());
+
+    if (m_remainingSeconds <= 0) {
+        m_services.windows->setTopmost(this, true);
+        m_services.windows->restoreApplication();
+        FormResize();
+        if (!m_alarmLatch)
+            playMediaPlayer();
+        m_alarmLatch = m_remainingSeconds == 0;
+        const core::BlinkCycle::Step step = m_blink.advance();
+        setAlarmColours(step.alarmLook);
+        imgBackgroundBlink->setVisible(step.alarmLook);
+        if (step.flash)
+            m_services.windows->flash(this);
+    } else {
+        setAlarmColours(false);
+        m_remainingSeconds = core::subtractElapsed(m_remainingSeconds, m_clock.deltaSeconds());
+        imgBackgroundBlink->hide();
+        m_alarmLatch = false;
+    }
+
+    renderRemainingSeconds();
+    // No tray host reports the pointer over the icon, so the tooltip follows every tick.
+    refreshTrayIcon();
+}
+
+void TFormBriskoTimer::resetElapsedClock()
+{
+    m_clock.reset(m_services.clock->utcMs());
+}
+
+bool TFormBriskoTimer::isCountdownEnabled() const
+{
+    return tmrCountdown->isActive();
+}
+
+void TFormBriskoTimer::setCountdownEnabled(bool enabled)
+{
+    // Enabling a running timer must not restart its interval.
+    if (enabled == tmrCountdown->isActive())
+        return;
+    if (enabled)
+        tmrCountdown->start();
+    else
+        tmrCountdown->stop();
+}
+
+void TFormBriskoTimer::setAlarmColours(bool alarm)
+{
+    // Nothing to repaint when the look stays; a red sound line is always repainted.
+    if (alarm == m_alarmLook && !m_secondLineRed && m_alarmLookApplied)
+        return;
+    m_alarmLook = alarm;
+    m_secondLineRed = false;
+    m_alarmLookApplied = true;
+    const QColor background = alarm ? QColor(alarmBackground) : QColor(Qt::white);
+    const QColor text = alarm ? QColor(Qt::white) : QColor(Qt::black);
+    for (SkinEdit *line : {edtFirstTextLine, edtSecondTextLine, edtTimeMinutes, edtTimeColon, edtTimeSeconds}) {
+        QPalette p = line->palette();
+        p.setColor(QPalette::Base, background);
+        p.setColor(QPalette::Text, text);
+        line->setPalette(p);
+    }
+}
+
+void TFormBriskoTimer::setSecondLineRed()
+{
+    QPalette p = edtSecondTextLine->palette();
+    p.setColor(QPalette::Base, Qt::red);
+    edtSecondTextLine->setPalette(p);
+    m_secondLineRed = true;
+}
+
+void TFormBriskoTimer::renderRemainingSeconds()
+{
+    const core::RenderedTime t = core::renderTime(m_remainingSeconds);
+    // Setting an unchanged text would still repaint the field.
+    if (edtTimeMinutes->text() != t.minutes)
+        edtTimeMinutes->setText(t.minutes);
+    if (edtTimeSeconds->text() != t.seconds)
+        edtTimeSeconds->setText(t.seconds);
+}

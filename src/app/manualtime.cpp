@@ -1,0 +1,154 @@
+// Setting the remaining time by hand: the plus and minus keys, the presets, and typing
+// into the minutes and seconds fields (applied when the field loses the focus).
+#include "mainwindow.h"
+#include "delphiint.h"
+#include "skinedit.h"
+#include "windowsystem.h"
+
+#include <QAction>
+#include <QKeyEvent>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+/// minutes * 60 + seconds, or nothing when it does not fit a 32-bit count.
+std::optional<std::int32_t> totalSeconds(std::int32_t minutes, std::int32_t seconds)
+{
+    const std::int64_t total = std::int64_t(minutes) * 60 + seconds;
+    if (total > std::numeric_limits<std::int32_t>::max() || total < std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
+    return static_cast<std::int32_t>(total);
+}
+
+} // namespace
+
+void TFormBriskoTimer::plusClick(std::int32_t step)
+{
+    if (m_timeSelectionActive)
+        return;
+    m_remainingSeconds = core::addSeconds(m_remainingSeconds, step);
+    stopMediaPlayer();
+    m_services.windows->setTopmost(this, false);
+}
+
+void TFormBriskoTimer::minusClick(std::int32_t step)
+{
+    if (m_timeSelectionActive)
+        return;
+    m_remainingSeconds = m_remainingSeconds <= step ? 0 : m_remainingSeconds - step;
+}
+
+void TFormBriskoTimer::btnPlusOneNormalClick()
+{
+    plusClick(60);
+}
+
+void TFormBriskoTimer::btnPlusFiveNormalClick()
+{
+    plusClick(300);
+}
+
+void TFormBriskoTimer::btnMinusOneNormalClick()
+{
+    minusClick(60);
+}
+
+void TFormBriskoTimer::btnMinusFiveNormalClick()
+{
+    minusClick(300);
+}
+
+void TFormBriskoTimer::mnuSetClick(QAction *sender)
+{
+    m_remainingSeconds = sender->data().toInt() * 60;
+    stopMediaPlayer();
+}
+
+void TFormBriskoTimer::edtTimeMinutesEnter()
+{
+    setCountdownEnabled(false);
+    // A field emptied by the user keeps the value it had last time.
+    if (const auto minutes = core::toInt32(edtTimeMinutes->text()))
+        m_minutesOnEnter = *minutes;
+    edtHinweiseLabel->setText(txtEnterMinutes);
+    edtHinweiseLabel->show();
+}
+
+void TFormBriskoTimer::edtTimeSecondsEnter()
+{
+    setCountdownEnabled(false);
+    if (const auto seconds = core::toInt32(edtTimeSeconds->text()))
+        m_secondsOnEnter = *seconds;
+    edtHinweiseLabel->setText(txtEnterSeconds);
+    edtHinweiseLabel->show();
+}
+
+void TFormBriskoTimer::edtTimeMinutesExit()
+{
+    const auto minutes = core::toInt32(edtTimeMinutes->text());
+    if (minutes && *minutes != m_minutesOnEnter && *minutes >= 0 && *minutes <= 999) {
+        const auto seconds = core::toInt32(edtTimeSeconds->text());
+        const auto total = seconds ? totalSeconds(*minutes, *seconds) : std::nullopt;
+        if (total) {
+            m_remainingSeconds = *total;
+            stopMediaPlayer();
+            resetElapsedClock();
+        }
+    }
+    if (!m_timeSelectionActive)
+        edtHinweiseLabel->hide();
+    setCountdownEnabled(true);
+}
+
+void TFormBriskoTimer::edtTimeSecondsExit()
+{
+    auto seconds = core::toInt32(edtTimeSeconds->text());
+    // The typed number is compared before it is capped at 59.
+    if (seconds && *seconds != m_secondsOnEnter && *seconds >= 0) {
+        const std::int32_t s = std::min<std::int32_t>(*seconds, 59);
+        const auto minutes = core::toInt32(edtTimeMinutes->text());
+        const auto total = minutes ? totalSeconds(*minutes, s) : std::nullopt;
+        if (total) {
+            m_remainingSeconds = *total;
+            stopMediaPlayer();
+            resetElapsedClock();
+        }
+    }
+    if (!m_timeSelectionActive)
+        edtHinweiseLabel->hide();
+    setCountdownEnabled(true);
+}
+
+void TFormBriskoTimer::edtTimeMinutesClick()
+{
+    edtTimeMinutes->selectAll();
+}
+
+void TFormBriskoTimer::edtTimeSecondsClick()
+{
+    edtTimeSeconds->selectAll();
+}
+
+void TFormBriskoTimer::edtTimeKeyPress(SkinEdit *, QKeyEvent *event, bool &discard)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Leaving the field applies what was typed, before this handler goes on.
+        moveFocusToSink();
+        discard = true;
+        return;
+    }
+    // Navigation and the clipboard's copy and cut keep working; keys without a
+    // character (arrows, Delete, Home) are not typed characters at all.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab
+        || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))
+        return;
+    const QString text = event->text();
+    if (text.isEmpty())
+        return;
+    const QChar c = text.at(0);
+    if ((c >= u'0' && c <= u'9') || c == u'\b')
+        return;
+    discard = true;
+}

@@ -1,0 +1,219 @@
+// The notification-area icon, its menu, the window's keys and dragging the window.
+#include "mainwindow.h"
+#include "infodialog.h"
+#include "picturewidget.h"
+#include "shell.h"
+#include "skin.h"
+#include "skinedit.h"
+#include "trayicon.h"
+#include "windowsystem.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+constexpr qsizetype maxToolTipLength = 63;
+} // namespace
+
+void TFormBriskoTimer::createMenu()
+{
+    pmnPopupSymbol = new QMenu(this);
+    pmnPopupSymbol->setObjectName(QStringLiteral("pmnPopupSymbol"));
+    const auto icon = [](const char *name) {
+        return QIcon(skin::picture(u"menu/" + QLatin1StringView(name) + u".png"));
+    };
+    const auto add = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1StringView(name));
+        return a;
+    };
+
+    mnuInfo = add(pmnPopupSymbol, "mnuInfo", QStringLiteral("&Info"));
+    mnuInfo->setIcon(icon("info"));
+    mnuVisitVantiro = add(pmnPopupSymbol, "mnuVisitVantiro", QStringLiteral("Visit &Vantiro"));
+    mnuVisitVantiro->setIcon(icon("visit"));
+    pmnPopupSymbol->addSeparator();
+    mnuSet = pmnPopupSymbol->addMenu(icon("settime"), QStringLiteral("&Set Time"));
+    mnuSet->setObjectName(QStringLiteral("mnuSet"));
+    static const struct { const char *name; const char *caption; int minutes; } presets[] = {
+        {"mnu5", "&5", 5}, {"mnu8", "&8", 8}, {"mnu12", "1&2", 12},
+        {"mnu15", "&15", 15}, {"mnu20", "2&0", 20}, {"mnu30", "&30", 30},
+    };
+    for (const auto &p : presets) {
+        QAction *a = add(mnuSet, p.name, QLatin1StringView(p.caption));
+        a->setData(p.minutes);
+        connect(a, &QAction::triggered, this, [this, a] { mnuSetClick(a); });
+        mnuPresets.append(a);
+    }
+    mnuSet->addSeparator();
+    mnuSelectTime = add(mnuSet, "mnuSelectTime", QStringLiteral("&Target Time"));
+    pmnPopupSymbol->addSeparator();
+    mnuPlayMP3OrNot = add(pmnPopupSymbol, "mnuPlayMP3OrNot", QStringLiteral("Play MP3"));
+    mnuPlayMP3OrNot->setCheckable(true);
+    mnuPlayMP3OrNot->setChecked(true);
+    pmnPopupSymbol->addSeparator();
+    mnuMinimize = add(pmnPopupSymbol, "mnuMinimize", QStringLiteral("&Minimize"));
+    mnuMinimize->setIcon(icon("minimize"));
+    mnuRestore = add(pmnPopupSymbol, "mnuRestore", QStringLiteral("&Restore"));
+    mnuRestore->setIcon(icon("restore"));
+    mnuExit = add(pmnPopupSymbol, "mnuExit", QStringLiteral("E&xit"));
+    mnuExit->setIcon(icon("exit"));
+
+    connect(pmnPopupSymbol, &QMenu::aboutToShow, this, &TFormBriskoTimer::pmnPopupSymbolPopup);
+    connect(mnuInfo, &QAction::triggered, this, &TFormBriskoTimer::mnuInfoClick);
+    connect(mnuVisitVantiro, &QAction::triggered, this, &TFormBriskoTimer::mnuVisitVantiroClick);
+    connect(mnuSelectTime, &QAction::triggered, this, &TFormBriskoTimer::mnuSelectTimeClick);
+    connect(mnuPlayMP3OrNot, &QAction::triggered, this, &TFormBriskoTimer::onPlayMP3Triggered);
+    connect(mnuMinimize, &QAction::triggered, this, &TFormBriskoTimer::mnuMinimizeClick);
+    connect(mnuRestore, &QAction::triggered, this, &TFormBriskoTimer::mnuRestoreClick);
+    connect(mnuExit, &QAction::triggered, this, &TFormBriskoTimer::mnuExitClick);
+}
+
+QString TFormBriskoTimer::trayToolTip() const
+{
+    const QString tip = edtTimeMinutes->text() + u':' + edtTimeSeconds->text();
+    return tip.left(maxToolTipLength);
+}
+
+void TFormBriskoTimer::addTrayIcon()
+{
+    m_services.tray->setMenu(pmnPopupSymbol);
+    m_services.tray->add(windowIcon(), trayToolTip());
+}
+
+void TFormBriskoTimer::refreshTrayIcon()
+{
+    if (m_started && !m_closed)
+        m_services.tray->modify(trayToolTip());
+}
+
+void TFormBriskoTimer::removeTrayIcon()
+{
+    m_services.tray->remove();
+}
+
+void TFormBriskoTimer::pmnPopupSymbolPopup()
+{
+    const bool minimized = m_services.windows->isApplicationMinimized();
+    mnuRestore->setVisible(minimized);
+    mnuMinimize->setVisible(!minimized);
+}
+
+void TFormBriskoTimer::mnuInfoClick()
+{
+    info::ShowInfo(QStringLiteral("English"), m_services);
+}
+
+void TFormBriskoTimer::mnuMinimizeClick()
+{
+    m_services.windows->minimizeApplication();
+    FormResize();
+    // The button comes back in its resting look.
+    m_hover.setVisible(Button::Minimize, Look::Active, false);
+    m_hover.setVisible(Button::Minimize, Look::Hover, false);
+}
+
+void TFormBriskoTimer::mnuRestoreClick()
+{
+    m_services.windows->restoreApplication();
+    FormResize();
+}
+
+void TFormBriskoTimer::mnuVisitVantiroClick()
+{
+    m_services.shell->openUrl(m_services.web.siblingEnglish);
+}
+
+void TFormBriskoTimer::trayLeftButtonDown()
+{
+    m_services.windows->restoreApplication();
+    FormResize();
+    m_services.windows->bringToFront();
+}
+
+void TFormBriskoTimer::trayRightButtonDown()
+{
+    activateWindow();
+    openMenuAtCursor();
+}
+
+void TFormBriskoTimer::openMenuAtCursor()
+{
+    pmnPopupSymbol->exec(m_services.windows->cursorPos());
+}
+
+void TFormBriskoTimer::FormKeyDown(int key)
+{
+    if (key == Qt::Key_F1)
+        mnuInfoClick();
+    if (key == Qt::Key_F12) {
+        m_services.windows->minimizeApplication();
+        FormResize();
+    }
+    if (key == Qt::Key_Escape)
+        close();
+}
+
+void TFormBriskoTimer::keyPressEvent(QKeyEvent *event)
+{
+    // Keys that a child already showed the window (and then passed on) count once.
+    if (event != m_previewedKey)
+        FormKeyDown(event->key());
+    m_previewedKey = nullptr;
+    QWidget::keyPressEvent(event);
+}
+
+void TFormBriskoTimer::FormMouseDown(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
+{
+    if (buttons & Qt::LeftButton)
+        startDrag(source ? source : imgForm, localPos);
+    else if (buttons & Qt::RightButton)
+        openMenuAtCursor();
+    moveFocusToSink();
+}
+
+void TFormBriskoTimer::startDrag(QWidget *source, QPoint localPos)
+{
+    if (m_services.windows->startSystemMove(this))
+        return;
+    // No window manager to do it: follow the pointer by hand until the button is up.
+    m_dragSource = source;
+    m_dragOffset = source->mapTo(this, localPos);
+}
+
+void TFormBriskoTimer::continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons)
+{
+    if (m_dragSource != source)
+        return;
+    if (!(buttons & Qt::LeftButton)) {
+        m_dragSource = nullptr;
+        return;
+    }
+    move(source->mapToGlobal(localPos) - m_dragOffset);
+}
+
+bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The window sees every key before the focused control does.
+        if (m_previewedKey != event) {
+            m_previewedKey = event;
+            FormKeyDown(key->key());
+        }
+        bool discard = false;
+        if (watched == edtTimeMinutes || watched == edtTimeSeconds)
+            edtTimeKeyPress(static_cast<SkinEdit *>(watched), key, discard);
+        else if (watched == cmbEndTimeComboBox)
+            cmbEndTimeComboBoxKeyPress(key, discard);
+        return discard;
+    }
+    if (watched == cmbEndTimeComboBox && event->type() == QEvent::FocusOut
+        && isRealFocusChange(static_cast<QFocusEvent *>(event)->reason())) {
+        cmbEndTimeComboBoxExit();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// Builds the main window the way the program does, with fake platform services and a
+// temporary program folder, on the offscreen platform.
+
+#include "fakeclock.h"
+#include "fakedialogs.h"
+#include "fakemediaplayer.h"
+#include "fakeshell.h"
+#include "faketrayicon.h"
+#include "fakewindowsystem.h"
+#include "mainwindow.h"
+#include "services.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+struct WindowFixture
+{
+    platform::FakeClock clock;
+    platform::FakeWindowSystem windows;
+    platform::FakeTrayIcon tray;
+    platform::FakeMediaPlayer player;
+    platform::FakeDialogs dialogs;
+    platform::FakeShell shell;
+    QTemporaryDir appDir;
+    QTemporaryDir userDir;
+    std::unique_ptr<TFormBriskoTimer> window;
+
+    [[nodiscard]] platform::Services services()
+    {
+        return {&clock, &windows, &tray, &player, &dialogs, &shell, {}};
+    }
+
+    /// Writes a settings file beside the "executable" before the window is made.
+    void writeSettings(const QByteArray &contents)
+    {
+        QFile file(appDir.filePath(QStringLiteral("Brisko-Timer.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    /// Creates the window (as the program start does) without showing it.
+    TFormBriskoTimer &create(const QStringList &parameters = {})
+    {
+        window = std::make_unique<TFormBriskoTimer>(services(), parameters, appDir.path(),
+                                                    userDir.path());
+        return *window;
+    }
+
+    /// Creates, shows and activates the window and runs the one-shot start-up step,
+    /// as the event loop would right after start. Focus changes need an active window.
+    TFormBriskoTimer &start(const QStringList &parameters = {})
+    {
+        create(parameters);
+        window->show();
+        window->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
+        window->tmrFirstStartTimer();
+        return *window;
+    }
+
+    /// One countdown tick after `ms` of wall-clock time.
+    void tickAfter(std::int64_t ms)
+    {
+        clock.advance(ms);
+        window->tmrCountdownTimer();
+    }
+};
