@@ -11,9 +11,32 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+const char helpText[] =
+    "Usage: brisko-timer [-t<minutes>] [-s<reminder_text>]\n"
+    "\n"
+    "A small countdown timer that plays your sound file when it reaches zero.\n"
+    "\n"
+    "  -t<minutes>        count down from 0 to 999 minutes (default 12)\n"
+    "  -s<text>           show a reminder text; underscores become blanks\n"
+    "                     (only as the second parameter)\n"
+    "  -t0 -s<text>       reminder mode: the alarm starts at once and\n"
+    "                     \"Remind me later!\" picks a new time\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
 
 /// Debian's Tahoma-compatible fonts live outside the font path; the skin is drawn for them.
 void addSkinFonts()
@@ -25,13 +48,70 @@ void addSkinFonts()
     }
 }
 
+/// The timer places its window at absolute positions and keeps it on top, which Wayland
+/// gives no client: run on X11 (XWayland) when it is there and nobody chose otherwise.
+void preferX11()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+#ifdef Q_OS_UNIX
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+/// SIGTERM and SIGINT close the window the ordinary way, so the settings are written.
+void closeOnTerminationSignals(QWidget *window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
+        char byte;
+        [[maybe_unused]] const auto read = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        window->close();
+    });
+    struct sigaction action{};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The parameters as given: Qt's own options must not take any of them away.
+    QStringList parameters;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("brisko-timer %s\n", BRISKO_VERSION);
+            return 0;
+        }
+        parameters.append(QString::fromLocal8Bit(argv[i]));
+    }
+
+    preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisko-Timer"));
     QApplication::setApplicationVersion(QStringLiteral(BRISKO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.BriskoTimer"));
     // Closing an info window while the timer sits in the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     addSkinFonts();
@@ -42,12 +122,15 @@ int main(int argc, char *argv[])
     platform::GstMediaPlayer player;
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
-    platform::Services services{&clock, &windows, &tray, &player, &dialogs, &shell, {}};
+    const platform::Services services{&clock, &windows, &tray, &player, &dialogs, &shell, {}};
 
-    QStringList parameters = QApplication::arguments();
-    parameters.removeFirst();
     TFormBriskoTimer window(services, parameters, QApplication::applicationDirPath(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+#ifdef Q_OS_UNIX
+    closeOnTerminationSignals(&window);
+#endif
+    // A session that ends closes the window too, so its settings are kept.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.close(); });
     window.show();
     return QApplication::exec();
 }
