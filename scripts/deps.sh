@@ -8,7 +8,8 @@ build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev
 runtime=(qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
          fonts-wine fonts-liberation fonts-dejavu-core)
-testing=(xvfb xauth openbox tint2 xdotool x11-utils imagemagick sox)
+testing=(xvfb xauth openbox tint2 xdotool x11-utils x11-xserver-utils imagemagick sox
+         pulseaudio pulseaudio-utils)
 
 wanted=("${build[@]}" "${runtime[@]}")
 if [[ "${1:-}" == "--tests" ]]; then

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# End-to-end: the built timer on a real X server with a window manager and a tray,
+# driven with xdotool and read through X properties and screenshots.
+#   tests/e2e/e2e.sh path/to/brisko-timer
+set -uo pipefail
+binary=$(readlink -f "$1")
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 800))
+export DISPLAY=$display
+passed=0
+failed=0
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() { # name, command...
+    local name=$1; shift
+    if "$@"; then
+        echo "PASS: $name"; passed=$((passed + 1))
+    else
+        echo "FAIL: $name"; failed=$((failed + 1))
+    fi
+}
+
+wait_for() { # seconds, command...
+    local deadline=$((SECONDS + $1)); shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "no X server"; exit 1; }
+openbox >/dev/null 2>&1 & pids+=($!)
+cat >"$work/tint2rc" <<'RC'
+panel_items = TS
+panel_position = bottom center horizontal
+panel_size = 100% 30
+systray_icon_size = 24
+RC
+tint2 -c "$work/tint2rc" >/dev/null 2>&1 & pids+=($!)
+sleep 1
+xsetroot -solid '#00ff00'
+
+# Pulse with a null sink, so the real player has somewhere to play.
+export XDG_RUNTIME_DIR="$work/runtime"; mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+have_pulse=0
+if command -v pulseaudio >/dev/null; then
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+        -L "module-native-protocol-unix" -L "module-null-sink sink_name=e2e" \
+        >"$work/pulse.log" 2>&1 & pids+=($!)
+    wait_for 10 pactl info >/dev/null 2>&1 && have_pulse=1
+fi
+
+app="$work/app"
+mkdir -p "$app"
+cp "$binary" "$app/brisko-timer"
+settings="$app/Brisko-Timer.ini"
+timer_pid=
+
+start_timer() {
+    (cd "$app" && exec ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
+    pids+=("$timer_pid")
+    window=
+    wait_for 10 find_main_window
+}
+
+# The tray icon's window carries the same name: the main window is the 188 x 242 one.
+find_main_window() {
+    local w
+    for w in $(xdotool search --all --pid "$timer_pid" --name '^MP3 Brisko Timer$' 2>/dev/null); do
+        if xwininfo -id "$w" | grep -q 'Width: 188'; then
+            window=$w
+            return 0
+        fi
+    done
+    return 1
+}
+
+window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
+window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
+pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+stop_timer() {
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    xdotool key --window "$window" Escape
+    wait_for 10 bash -c "! kill -0 $timer_pid 2>/dev/null"
+}
+
+# ---- first start: default place, ellipse, no taskbar entry, tray icon, info window ----
+start_timer
+check "window mapped" test -n "$window"
+read -r x y < <(window_pos)
+check "default placement (162, 263) on 1024x768" test "$x $y" = "162 263"
+check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+check "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
+check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+for info in $(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$'); do xdotool windowunmap "$info"; done
+xdotool windowraise "$window"; sleep 0.5
+[[ -n "${E2E_DEBUG:-}" ]] && { import -window root /tmp/e2e_first.png; xwininfo -root -tree > /tmp/e2e_tree.txt; }
+check "outside the ellipse shows the desktop" test "$(pixel_at $((x + 5)) $((y + 120)))" = "#00FF00"
+check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
+
+# ---- dragging the body moves the window ----
+xdotool mousemove $((x + 94)) $((y + 225)) mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x + 94 + step * 10)) $((y + 225 + step * 5)); sleep 0.03; done
+xdotool mouseup 1
+sleep 0.5
+read -r x2 y2 < <(window_pos)
+check "dragging moves the window" test "$x2" -gt "$x" -a "$y2" -gt "$y"
+
+# ---- Escape exits and writes the settings with CR LF ----
+stop_timer
+check "Escape ends the program" bash -c "! kill -0 $timer_pid 2>/dev/null"
+printf '\r\n%s\r\n%s\r\n\r\n\r\n' "$x2" "$y2" >"$work/expected.ini"
+check "settings written with CR LF" cmp "$settings" "$work/expected.ini"
+
+# ---- the next start comes back where it was, without the info window ----
+start_timer
+read -r x3 y3 < <(window_pos)
+check "next start at the saved place" test "$x3 $y3" = "$x2 $y2"
+sleep 1
+check "no info window on a later start" bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+stop_timer
+
+# ---- reminder mode: topmost and asking for attention ----
+start_timer -t0 -sTake_a_break
+check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+xdotool windowactivate --sync "$(xdotool search --name '^tint2$' | head -n1)" >/dev/null 2>&1 || xdotool windowfocus "$(xdotool search --class Tint2 | head -n1)" 2>/dev/null
+check "the alarm asks for attention" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
+stop_timer
+
+# ---- the alarm plays the remembered sound through the real player ----
+if ((have_pulse)) && command -v sox >/dev/null; then
+    sox -n -r 22050 -c 1 "$app/alarm.wav" synth 3 sine 880 vol 0.3
+    printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$app/alarm.wav" 300 200 >"$settings"
+    start_timer -t0
+    check "the alarm plays the sound file" wait_for 5 bash -c \
+        "pactl list sink-inputs | grep -q 'application.process.id = \"$timer_pid\"'"
+    stop_timer
+else
+    echo "SKIP: sound check (no PulseAudio or sox)"
+fi
+
+echo "$passed passed, $failed failed"
+((failed == 0))
