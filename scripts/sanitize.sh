@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer and runs it.
+# Leaks that belong to system libraries (font and plugin caches kept until exit) are
+# listed in scripts/lsan.supp; everything else fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --tests
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRISKO_SANITIZE=ON -DBRISKO_BENCH=OFF >/dev/null
+cmake --build build-asan --parallel "$(nproc)"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build-asan --output-on-failure --timeout 600 -E '^e2e' "$@"
