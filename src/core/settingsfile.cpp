@@ -119,7 +119,9 @@ bool writeSettingsFile(const QString &path, const QByteArray &contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(contents) != contents.size()) {
+    // Flush by hand: commit() does not notice a write error raised by its own flush
+    // (QTBUG-75077) and would put a truncated file in place of the old one.
+    if (file.write(contents) != contents.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
