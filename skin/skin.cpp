@@ -2,11 +2,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace skin {
 
+namespace {
+
+/// "main/form.gif" -> "main/form@2x.gif"
+QString doubleSizeName(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot < 0 ? path + u"@2x" : path.left(dot) + u"@2x" + path.mid(dot);
+}
+
+} // namespace
+
 QPixmap picture(const QString &path)
 {
+    // On a high-density screen the skin's double-size drawing keeps the pictures sharp at
+    // the same logical size.
+    if (qApp && qGuiApp->devicePixelRatio() > 1.0) {
+        QPixmap sharp(u":/skin/" + doubleSizeName(path));
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2.0);
+            return sharp;
+        }
+    }
     return QPixmap(u":/skin/" + path);
 }
 
