@@ -21,7 +21,7 @@ QPixmap picture(const QString &path)
 {
     // On a high-density screen the skin's double-size drawing keeps the pictures sharp at
     // the same logical size.
-    if (qApp && qGuiApp->devicePixelRatio() > 1.0) {
+    if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
         QPixmap sharp(u":/skin/" + doubleSizeName(path));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
