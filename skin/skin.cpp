@@ -12,7 +12,9 @@ namespace {
 QString doubleSizeName(const QString &path)
 {
     const qsizetype dot = path.lastIndexOf(u'.');
-    return dot < 0 ? path + u"@2x" : path.left(dot) + u"@2x" + path.mid(dot);
+    if (dot < 0)
+        return path + u"@2x";
+    return path.left(dot) + u"@2x" + path.mid(dot);
 }
 
 } // namespace
