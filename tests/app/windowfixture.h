@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,13 +55,17 @@ struct WindowFixture
 
     /// Creates, shows and activates the window and runs the one-shot start-up step,
     /// as the event loop would right after start. Focus changes need an active window.
+    /// The real timers never call their handlers here: the start-up step runs exactly
+    /// once and ticks come only from tickAfter(), so waiting for events cannot tick.
     TFormBriskoTimer &start(const QStringList &parameters = {})
     {
         create(parameters);
+        window->tmrFirstStart->stop();
         window->show();
         window->activateWindow();
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
         window->tmrFirstStartTimer();
+        window->tmrCountdown->blockSignals(true);
         return *window;
     }
 

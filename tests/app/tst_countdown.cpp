@@ -1,0 +1,251 @@
+// The countdown on the window, driven tick by tick with a fake wall clock.
+#include "windowfixture.h"
+
+#include "picturewidget.h"
+#include "skinedit.h"
+
+#include <QAction>
+
+#include <limits>
+
+namespace {
+
+// A settings file exists: not a first start, so the first tick opens no info window.
+const QByteArray knownSettings = "\r\n300\r\n200\r\n\r\n\r\n";
+
+const QColor alarmBackground(96, 115, 137);
+
+/// Starts the window and runs its first tick with `seconds` on the count. The first tick
+/// resets the elapsed-time clock, as setting a new time does.
+TFormBriskoTimer &startWithCount(WindowFixture &f, std::int32_t seconds)
+{
+    f.writeSettings(knownSettings);
+    TFormBriskoTimer &w = f.start();
+    w.setRemainingSeconds(seconds);
+    f.tickAfter(0);
+    return w;
+}
+
+QString shown(const TFormBriskoTimer &w)
+{
+    return w.edtTimeMinutes->text() + u'/' + w.edtTimeSeconds->text();
+}
+
+bool inAlarmColours(const TFormBriskoTimer &w)
+{
+    const QPalette p = w.edtTimeMinutes->palette();
+    return p.color(QPalette::Base) == alarmBackground && p.color(QPalette::Text) == QColor(Qt::white);
+}
+
+bool inNormalColours(const TFormBriskoTimer &w)
+{
+    for (SkinEdit *line : {w.edtFirstTextLine, w.edtSecondTextLine, w.edtTimeMinutes, w.edtTimeColon,
+                           w.edtTimeSeconds}) {
+        const QPalette p = line->palette();
+        if (p.color(QPalette::Base) != QColor(Qt::white) || p.color(QPalette::Text) != QColor(Qt::black))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCountdown : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void threeSecondsFromReset();
+    void stallCountsTheMissedSecondsOnce();
+    void wallClockChanges_data();
+    void wallClockChanges();
+    void rendering_data();
+    void rendering();
+    void blinkCycleCarriesOverToTheNextAlarm();
+    void alarmRaisesRestoresAndPlaysOncePerArrival();
+};
+
+void TestCountdown::threeSecondsFromReset()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, 3);
+    QCOMPARE(w.tmrCountdown->interval(), 300);
+    QCOMPARE(shown(w), u"00/03"_qs);
+
+    // Elapsed seconds are rounded, halves to even: 0.5 s is still 0, 1.5 s is already 2.
+    const struct { std::int64_t atMs; const char *shows; } steps[] = {
+        {500, "00/03"}, {501, "00/02"}, {1499, "00/02"}, {1500, "00/01"}, {2500, "00/01"}, {2501, "00/00"},
+    };
+    std::int64_t now = 0;
+    for (const auto &step : steps) {
+        f.tickAfter(step.atMs - now);
+        now = step.atMs;
+        QCOMPARE(shown(w), QString::fromLatin1(step.shows));
+    }
+    // The tick that reaches zero still counts in the normal look; the alarm is the next.
+    QCOMPARE(w.remainingSeconds(), 0);
+    QVERIFY(inNormalColours(w));
+    QCOMPARE(f.windows.topmostCalls, QList<bool>{false});
+
+    f.tickAfter(300);
+    QCOMPARE(f.windows.topmostCalls, (QList<bool>{false, true}));
+    QVERIFY(w.alarmLatch());
+    QCOMPARE(shown(w), u"00/00"_qs);
+}
+
+void TestCountdown::stallCountsTheMissedSecondsOnce()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, 2);
+    w.dropFiles({u"/sounds/bell.mp3"_qs});
+
+    f.tickAfter(5000); // the system slept
+    QCOMPARE(w.remainingSeconds(), 0);
+    QCOMPARE(shown(w), u"00/00"_qs);
+    QCOMPARE(f.player.plays, 0);
+    QVERIFY(!w.alarmLatch());
+
+    f.tickAfter(300);
+    f.tickAfter(300);
+    f.tickAfter(300);
+    QCOMPARE(f.player.plays, 1);
+    QCOMPARE(w.remainingSeconds(), 0);
+}
+
+void TestCountdown::wallClockChanges_data()
+{
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<qint64>("clockMoveMs");
+    QTest::addColumn<int>("expected");
+
+    constexpr qint64 hour = 3'600'000;
+    constexpr int max = std::numeric_limits<std::int32_t>::max();
+    QTest::newRow("set back one hour adds 3600") << 600 << -hour << 4200;
+    QTest::newRow("set forward one hour ends the count") << 600 << hour << 0;
+    QTest::newRow("set back near the maximum saturates") << max - 10 << -hour << max;
+    QTest::newRow("set forward years ends the count") << 100 << 50 * 365 * 24 * hour << 0;
+}
+
+void TestCountdown::wallClockChanges()
+{
+    QFETCH(int, remaining);
+    QFETCH(qint64, clockMoveMs);
+    QFETCH(int, expected);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, remaining);
+    f.clock.setUtcMs(f.clock.utcMs() + clockMoveMs);
+    w.tmrCountdownTimer();
+    QCOMPARE(w.remainingSeconds(), expected);
+
+    // The clock stays where it was set: counting goes on from there.
+    f.tickAfter(1000);
+    QCOMPARE(w.remainingSeconds(), expected == 0 ? 0 : expected - 1);
+}
+
+void TestCountdown::rendering_data()
+{
+    QTest::addColumn<int>("remaining");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("seconds");
+
+    QTest::newRow("9") << 9 << u"00"_qs << u"09"_qs;
+    QTest::newRow("599") << 599 << u"09"_qs << u"59"_qs;
+    QTest::newRow("600") << 600 << u"10"_qs << u"00"_qs;
+    QTest::newRow("59999") << 59999 << u"999"_qs << u"59"_qs;
+    QTest::newRow("60060") << 60060 << u"1001"_qs << u"00"_qs;
+}
+
+void TestCountdown::rendering()
+{
+    QFETCH(int, remaining);
+    QFETCH(QString, minutes);
+    QFETCH(QString, seconds);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, remaining);
+    QCOMPARE(w.edtTimeMinutes->text(), minutes);
+    QCOMPARE(w.edtTimeSeconds->text(), seconds);
+    QCOMPARE(f.tray.toolTip, minutes + u':' + seconds);
+}
+
+void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, 0); // first alarm tick: phase 1
+
+    const auto expectLook = [&](bool alarm, int flashes) {
+        QCOMPARE(inAlarmColours(w), alarm);
+        QCOMPARE(inNormalColours(w), !alarm);
+        QCOMPARE(w.imgBackgroundBlink->isHidden(), !alarm);
+        QCOMPARE(f.windows.flashes, flashes);
+    };
+    expectLook(false, 0);
+    f.tickAfter(300); // phase 2
+    expectLook(false, 0);
+    f.tickAfter(300); // phase 3
+    expectLook(true, 1);
+    // The last line drawn in the alarm look is every display line, not only the time.
+    QCOMPARE(w.edtSecondTextLine->palette().color(QPalette::Base), alarmBackground);
+
+    // A new positive count ends the alarm at the next tick.
+    w.setRemainingSeconds(60);
+    f.tickAfter(300);
+    expectLook(false, 1);
+    QVERIFY(!w.alarmLatch());
+
+    // The next alarm resumes where the cycle stood: phase 4, then 1 and 2 normal, 3 again.
+    w.setRemainingSeconds(0);
+    f.tickAfter(300);
+    expectLook(true, 2);
+    f.tickAfter(300);
+    expectLook(false, 2);
+    f.tickAfter(300);
+    expectLook(false, 2);
+    f.tickAfter(300);
+    expectLook(true, 3);
+}
+
+void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, 1);
+    w.dropFiles({u"/sounds/bell.mp3"_qs});
+    QVERIFY(w.mnuPlayMP3OrNot->isChecked());
+
+    f.tickAfter(1000); // reaches zero
+    f.windows.minimizeApplication();
+    QVERIFY(!w.isVisible());
+
+    f.tickAfter(300); // alarm
+    QCOMPARE(f.player.plays, 1);
+    QVERIFY(f.windows.topmost);
+    QVERIFY(!f.windows.minimized);
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.pictureButton(TFormBriskoTimer::Button::Play).active->isHidden());
+
+    // Minimised during the alarm: the next tick brings it back and on top again.
+    f.windows.minimizeApplication();
+    f.windows.topmost = false;
+    f.tickAfter(300);
+    QVERIFY(!f.windows.minimized);
+    QVERIFY(f.windows.topmost);
+
+    // Stopped by the user, the sound does not start again while the count stays at zero.
+    w.btnStopNormalClick();
+    for (int i = 0; i < 5; ++i)
+        f.tickAfter(300);
+    QCOMPARE(f.player.plays, 1);
+    QVERIFY(!w.isPlaying());
+
+    // The next arrival at zero plays again.
+    w.setRemainingSeconds(1);
+    f.tickAfter(300);
+    QVERIFY(!w.alarmLatch());
+    f.tickAfter(1000);
+    f.tickAfter(300);
+    QCOMPARE(f.player.plays, 2);
+}
+
+QTEST_MAIN(TestCountdown)
+#include "tst_countdown.moc"

@@ -1,0 +1,141 @@
+// The skin's geometry: every control at its place, the elliptic window shape, and the
+// stacking that decides which control a point belongs to.
+#include "windowfixture.h"
+
+#include "picturewidget.h"
+
+#include <QRegion>
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fixture.writeSettings("\r\n300\r\n200\r\n\r\n\r\n");
+        m_fixture.create();
+    }
+
+    void controlBounds_data();
+    void controlBounds();
+    void windowIsCutToAnEllipse_data();
+    void windowIsCutToAnEllipse();
+    void pointBelongsToTopmostControl_data();
+    void pointBelongsToTopmostControl();
+
+private:
+    WindowFixture m_fixture;
+};
+
+void TestLayout::controlBounds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("bounds");
+
+    // A picture button's three looks share one place.
+    const struct { const char *button; QRect bounds; } buttons[] = {
+        {"MinusOne", {22, 181, 50, 53}}, {"MinusFive", {11, 132, 56, 55}}, {"PlusOne", {116, 181, 50, 53}},
+        {"PlusFive", {122, 132, 56, 56}}, {"Play", {79, 167, 32, 56}},      {"Stop", {100, 130, 26, 39}},
+        {"Pause", {63, 130, 26, 39}},     {"OpenMP3", {85, 124, 18, 25}},   {"Minimize", {73, 11, 21, 15}},
+        {"Exit", {94, 11, 21, 16}},       {"SetTime", {46, 125, 17, 20}},   {"Help", {128, 125, 17, 20}},
+    };
+    for (const auto &b : buttons) {
+        for (const char *look : {"Normal", "Hover", "Active"}) {
+            const QString name = u"btn" + QLatin1StringView(b.button) + QLatin1StringView(look);
+            QTest::newRow(qPrintable(name)) << name << b.bounds;
+        }
+    }
+    const struct { const char *name; QRect bounds; } others[] = {
+        {"imgForm", {0, 0, 188, 242}},
+        {"imgBackgroundBlink", {33, 38, 122, 70}},
+        {"cbtTerminVerschieben", {37, 50, 115, 24}},
+        {"edtTimeMinutes", {56, 49, 34, 21}},
+        {"edtTimeColon", {91, 49, 7, 21}},
+        {"edtTimeSeconds", {100, 49, 24, 21}},
+        {"edtFirstTextLine", {44, 74, 100, 10}},
+        {"edtSecondTextLine", {44, 79, 100, 11}},
+        {"cmbEndTimeComboBox", {57, 50, 75, 20}},
+        {"cbtTimeSelectionOkay", {79, 76, 32, 16}},
+        {"edtHinweiseLabel", {57, 36, 75, 13}},
+        {"mplMediaPlayer", {366, 282, 29, 28}}, // outside the window: the focus sink
+    };
+    for (const auto &o : others)
+        QTest::newRow(o.name) << QString::fromLatin1(o.name) << o.bounds;
+}
+
+void TestLayout::controlBounds()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, bounds);
+
+    TFormBriskoTimer &w = *m_fixture.window;
+    QCOMPARE(w.size(), QSize(188, 242));
+    const auto *control = w.findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), bounds);
+}
+
+void TestLayout::windowIsCutToAnEllipse_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("inside");
+
+    QTest::newRow("centre") << QPoint(94, 121) << true;
+    QTest::newRow("near the left edge at mid height") << QPoint(12, 121) << true;
+    QTest::newRow("left of the ellipse") << QPoint(5, 120) << false;
+    QTest::newRow("right of the ellipse") << QPoint(183, 121) << false;
+    QTest::newRow("lower outer corner of -1") << QPoint(22, 233) << false;
+    QTest::newRow("lower outer corner of +1") << QPoint(165, 233) << false;
+    QTest::newRow("lower outer corner of +5") << QPoint(177, 187) << false;
+}
+
+void TestLayout::windowIsCutToAnEllipse()
+{
+    QFETCH(QPoint, point);
+    QFETCH(bool, inside);
+
+    const TFormBriskoTimer &w = *m_fixture.window;
+    QCOMPARE(w.mask(), QRegion(8, 1, 174, 241, QRegion::Ellipse));
+    QCOMPARE(w.mask().contains(point), inside);
+}
+
+void TestLayout::pointBelongsToTopmostControl_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("expected");
+
+    // Where rectangles overlap, the later Normal image wins; a Hover image covers them.
+    QTest::newRow("stop over +5") << QPoint(124, 150) << QString() << u"btnStopNormal"_qs;
+    QTest::newRow("pause over open") << QPoint(87, 140) << QString() << u"btnPauseNormal"_qs;
+    QTest::newRow("target time over -5") << QPoint(50, 140) << QString() << u"btnSetTimeNormal"_qs;
+    QTest::newRow("+5 hover over stop") << QPoint(124, 150) << u"btnPlusFiveHover"_qs << u"btnPlusFiveHover"_qs;
+    QTest::newRow("stop active over +5 hover") << QPoint(124, 150) << u"btnStopActive"_qs << u"btnStopActive"_qs;
+    QTest::newRow("edit lines over pictures") << QPoint(60, 55) << QString() << u"edtTimeMinutes"_qs;
+    QTest::newRow("background") << QPoint(40, 100) << QString() << u"imgForm"_qs;
+    QTest::newRow("blink picture over background") << QPoint(40, 100) << u"imgBackgroundBlink"_qs << u"imgBackgroundBlink"_qs;
+}
+
+void TestLayout::pointBelongsToTopmostControl()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QString, shown);
+    QFETCH(QString, expected);
+
+    // A fresh window per row: rows show pictures that later rows must not see.
+    WindowFixture f;
+    f.writeSettings("\r\n300\r\n200\r\n\r\n\r\n");
+    TFormBriskoTimer &w = f.create();
+    // Under "stop active" the +5 Hover image is shown too: Active images lie above all Hover ones.
+    if (shown == u"btnStopActive")
+        w.findChild<QWidget *>(u"btnPlusFiveHover"_qs)->show();
+    if (!shown.isEmpty())
+        w.findChild<QWidget *>(shown)->show();
+    const QWidget *hit = w.childAt(point);
+    QVERIFY(hit);
+    QCOMPARE(hit->objectName(), expected);
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
