@@ -1,11 +1,89 @@
 #include "infodialog.h"
 
+#include "placement.h"
+#include "showinfodialog.h"
+#include "windowsystem.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QToolTip>
+
+#include <utility>
+
 namespace info {
+
+namespace {
+
+/// Every info window ever opened. They have no parent and live until the program ends.
+QList<QPointer<TShowInfoDialog>> &allWindows()
+{
+    static QList<QPointer<TShowInfoDialog>> windows;
+    return windows;
+}
+
+void keepUntilQuit(TShowInfoDialog *window)
+{
+    static const bool deleteAtQuit = [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            const QList<QPointer<TShowInfoDialog>> windows = std::exchange(allWindows(), {});
+            for (const QPointer<TShowInfoDialog> &w : windows)
+                delete w.data();
+        });
+        return true;
+    }();
+    Q_UNUSED(deleteAtQuit);
+    allWindows().append(window);
+}
+
+constexpr int hintDelayMs = 400;
+
+/// Hints wait 400 ms before they show.
+class HintDelayStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return hintDelayMs;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+/// The program's start sets the same values for the whole application; this only
+/// restores them should something have changed them since.
+void applyHintSettings()
+{
+    QPalette hints = QToolTip::palette();
+    hints.setColor(QPalette::ToolTipBase, Qt::white);
+    hints.setColor(QPalette::ToolTipText, Qt::black);
+    QToolTip::setPalette(hints);
+    if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) != hintDelayMs)
+        QApplication::setStyle(new HintDelayStyle);
+}
+
+} // namespace
 
 void ShowInfo(const QString &language, const platform::Services &services)
 {
-    Q_UNUSED(language);
-    Q_UNUSED(services);
+    auto *window = new TShowInfoDialog(services);
+    keepUntilQuit(window);
+    infoLanguage = language;
+    applyHintSettings();
+    window->layoutControls();
+    window->move(core::centredPlacement(services.windows->primaryScreen().size(), window->size()));
+    window->setWindowTitle(QStringLiteral("Info"));
+    if (infoLanguage == u"Deutsch")
+        window->setGermanTexts();
+    window->show();
+    services.windows->keepOffTaskbar(window);
+    window->btnDummy->move(window->btnDummy->pos() + QPoint(5000, 0));
+    window->raise();
+    window->activateWindow();
+    window->btnDummy->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace info

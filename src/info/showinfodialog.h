@@ -1,0 +1,141 @@
+#pragma once
+
+#include "services.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class PictureWidget;
+class QPushButton;
+
+namespace info {
+
+/// The language of the latest ShowInfo call. Every open info window reads it when its
+/// logo is clicked, so all of them follow the latest call.
+extern QString infoLanguage;
+
+/// A one-line label of the info window: transparent, plain text drawn from its top-left
+/// corner, sized to its text. A text label reports presses and clicks; a link label is
+/// blue and underlined, turns red under the pointer and reports clicks only.
+class InfoLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    enum class Kind { Text, Link };
+
+    InfoLabel(const QString &name, Kind kind, int pixelSize, QWidget *parent);
+
+    /// New text; the label fits itself to it.
+    void setCaption(const QString &text);
+    /// Left, top and first extent. The label still grows to show its whole text, as
+    /// the pixel widths of the available fonts differ.
+    void setBounds(int left, int top, int width, int height);
+
+    void setLink(const QUrl &url) { m_link = url; }
+    [[nodiscard]] const QUrl &link() const { return m_link; }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+Q_SIGNALS:
+    void mousePressed(Qt::MouseButton button, QPoint pos);
+    /// The pointer moved while a button was held after a press on this label.
+    void mouseDragged(QPoint pos, Qt::MouseButtons buttons);
+    /// Left button pressed and released over the label.
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void setTextColour(const QColor &colour);
+
+    Kind m_kind;
+    QUrl m_link;
+    bool m_leftDown = false;
+};
+
+/// The info window: a frameless, skinned window that explains the timer in three
+/// steps, links to the product's page and advertises the sibling product Vantiro.
+///
+/// ShowInfo (infodialog.h) creates, fills and shows it. Controls and handlers are
+/// public and carry the names of the controls and events they serve, so tests can
+/// find and drive them.
+class TShowInfoDialog : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TShowInfoDialog(const platform::Services &services);
+
+    // ---- controls, in stacking order (later above earlier) --------------------------
+    PictureWidget *imgInfo = nullptr;
+    PictureWidget *imgExit = nullptr;
+    InfoLabel *llbInfo4 = nullptr;
+    InfoLabel *llbInfo12 = nullptr;
+    InfoLabel *llbInfo13 = nullptr;
+    InfoLabel *llbInfo14 = nullptr;
+    InfoLabel *llbInfo11 = nullptr;
+    InfoLabel *llbInfo21 = nullptr;
+    InfoLabel *llbInfo22 = nullptr;
+    InfoLabel *llbInfo23 = nullptr;
+    InfoLabel *llbInfo24 = nullptr;
+    InfoLabel *llbInfo25 = nullptr;
+    InfoLabel *llbInfo26 = nullptr;
+    InfoLabel *llbInfo31 = nullptr;
+    InfoLabel *llbInfo32 = nullptr;
+    InfoLabel *llbVantiroInfo1 = nullptr;
+    InfoLabel *llbVantiroInfo2 = nullptr;
+    InfoLabel *llbVantiroInfo3 = nullptr;
+    InfoLabel *llbVantiroInfo4 = nullptr;
+    InfoLabel *llbVantiroInfo5 = nullptr;
+    InfoLabel *llbVantiroLink = nullptr;
+    InfoLabel *lblTunetickLink = nullptr;
+    PictureWidget *btnVantiroIconNormal = nullptr;
+    PictureWidget *btnVantiroIconHover = nullptr;
+    PictureWidget *btnVantiroIconActive = nullptr;
+    /// Holds the keyboard focus, far outside the window, so no visible control shows it.
+    QPushButton *btnDummy = nullptr;
+
+    // ---- what ShowInfo asks of the window -------------------------------------------
+    /// Places every control and sizes the window to its background picture.
+    void layoutControls();
+    /// The German texts, link addresses and hints.
+    void setGermanTexts();
+
+    // ---- handlers ---------------------------------------------------------------------
+    void FormKeyDown(int key);
+    void closeDialog();
+    void imgExitClick();
+    void imgInfoMouseDown(QWidget *source, QPoint localPos);
+    void imgInfoMouseMove();
+    void mmoTextMouseDown(QWidget *source, QPoint localPos);
+    void mmoTextClick();
+    void btnVantiroIconNormalClick();
+    void btnVantiroIconNormalMouseMove();
+    void btnVantiroIconHoverMouseDown();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    [[nodiscard]] QList<InfoLabel *> textLabels() const;
+    void setSiblingHint(const QString &hint);
+    void placeTextAfterSiblingLink();
+    void startDrag(QWidget *source, QPoint localPos);
+    void continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons);
+
+    platform::Services m_services;
+    /// Dragging by hand where the window manager does not move the window.
+    QPointer<QWidget> m_dragSource;
+    QPoint m_dragOffset;
+};
+
+} // namespace info

@@ -1,0 +1,435 @@
+// The info window on the offscreen platform with fake window system and shell. Mouse
+// input goes through the window's QWindow, so it reaches whichever control lies on top.
+
+#include "fakeshell.h"
+#include "fakewindowsystem.h"
+#include "infodialog.h"
+#include "picturewidget.h"
+#include "showinfodialog.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using info::TShowInfoDialog;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QUrl productEnglish{QStringLiteral("https://product.test/english")};
+const QUrl productGerman{QStringLiteral("https://product.test/deutsch")};
+const QUrl siblingEnglish{QStringLiteral("https://sibling.test/english")};
+const QUrl siblingGerman{QStringLiteral("https://sibling.test/deutsch")};
+
+QList<TShowInfoDialog *> infoWindows()
+{
+    QList<TShowInfoDialog *> found;
+    const QList<QWidget *> all = QApplication::topLevelWidgets();
+    for (QWidget *w : all) {
+        if (auto *dialog = qobject_cast<TShowInfoDialog *>(w))
+            found.append(dialog);
+    }
+    return found;
+}
+
+QWidget *child(TShowInfoDialog *window, const QString &name)
+{
+    auto *w = window->findChild<QWidget *>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+QString labelText(TShowInfoDialog *window, const QString &name)
+{
+    return qobject_cast<QLabel *>(child(window, name))->text();
+}
+
+/// A point of `w` in its window's coordinates (the middle unless given).
+QPoint inWindow(QWidget *w, QPoint local = {})
+{
+    return w->mapTo(w->window(), local.isNull() ? w->rect().center() : local);
+}
+
+/// Moves the pointer with no button held; the platform reports entering and leaving.
+void moveTo(TShowInfoDialog *window, QPoint pos)
+{
+    QCursor::setPos(window->mapToGlobal(pos));
+    QCoreApplication::processEvents();
+}
+
+void clickAt(TShowInfoDialog *window, QPoint pos)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, pos);
+}
+
+} // namespace
+
+class TestInfoWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<platform::FakeWindowSystem> m_windows;
+    std::unique_ptr<platform::FakeShell> m_shell;
+    platform::WebAddresses m_web;
+
+    [[nodiscard]] platform::Services services() const
+    {
+        platform::Services s;
+        s.windows = m_windows.get();
+        s.shell = m_shell.get();
+        s.web = m_web;
+        return s;
+    }
+
+    /// Opens one more info window and returns it.
+    TShowInfoDialog *open(const QString &language)
+    {
+        const QList<TShowInfoDialog *> before = infoWindows();
+        info::ShowInfo(language, services());
+        const QList<TShowInfoDialog *> after = infoWindows();
+        for (TShowInfoDialog *w : after) {
+            if (!before.contains(w))
+                return w;
+        }
+        qFatal("ShowInfo opened no window");
+    }
+
+    /// Opens a window and waits until it is active, as after a real start.
+    TShowInfoDialog *openActive(const QString &language)
+    {
+        TShowInfoDialog *window = open(language);
+        if (!QTest::qWaitForWindowActive(window))
+            qFatal("info window never became active");
+        return window;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // As in the program: closing an info window does not end it.
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void init()
+    {
+        m_windows = std::make_unique<platform::FakeWindowSystem>();
+        m_windows->screen = QRect(0, 0, 1024, 768);
+        m_shell = std::make_unique<platform::FakeShell>();
+        m_web = {productEnglish, productGerman, siblingEnglish, siblingGerman};
+    }
+
+    void cleanup()
+    {
+        qDeleteAll(infoWindows());
+    }
+
+    void everyCallOpensAnotherCentredWindowInFront()
+    {
+        TShowInfoDialog *first = openActive(QStringLiteral("English"));
+        TShowInfoDialog *second = openActive(QStringLiteral("English"));
+
+        QVERIFY(first != second);
+        QVERIFY(first->isVisible());
+        QVERIFY(second->isVisible());
+        QCOMPARE(QApplication::activeWindow(), second);
+        for (TShowInfoDialog *w : {first, second}) {
+            QCOMPARE(w->geometry(), QRect(285, 161, 454, 446));
+            QCOMPARE(w->windowTitle(), QStringLiteral("Info"));
+            QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+            QVERIFY(!w->parent());
+        }
+    }
+
+    void labelsShowTheirTextsAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QPoint>("topLeft");
+
+        QTest::newRow("llbInfo11") << u"llbInfo11"_s
+            << u"1. Move a MP3 music file per Drag&Drop on"_s
+            << u"1. Ziehen Sie per Drag & Drop eine MP3-Datei"_s << QPoint(10, 38);
+        QTest::newRow("llbInfo12") << u"llbInfo12"_s
+            << u"    the Tunetick or choose the Eject button (1)"_s
+            << u"    auf den Tunetick oder bet\u00e4tigen Sie den"_s << QPoint(10, 52);
+        QTest::newRow("llbInfo13") << u"llbInfo13"_s
+            << u"    to select which music should play at the end"_s
+            << u"    \"Eject-Knopf\" (1) und w\u00e4hlen Sie eine"_s << QPoint(10, 66);
+        QTest::newRow("llbInfo14") << u"llbInfo14"_s << u"    of the countdown!"_s
+            << u"    MP3-Datei aus!"_s << QPoint(10, 80);
+        QTest::newRow("llbInfo21") << u"llbInfo21"_s
+            << u"2. To adjust the time that runs down use the"_s
+            << u"2. Um die Zeit einzustellen, benutzen Sie die"_s << QPoint(10, 109);
+        QTest::newRow("llbInfo22") << u"llbInfo22"_s
+            << u"    +5,+1,-5,-1 buttons (2) or enter the"_s
+            << u"    +5,+1,-5,-1 Kn\u00f6pfe (2) oder tippen Sie die"_s << QPoint(10, 123);
+        QTest::newRow("llbInfo23") << u"llbInfo23"_s
+            << u"    minutes and seconds directly in the time"_s
+            << u"    gew\u00fcnschten Minuten und Sekunden direkt"_s << QPoint(10, 137);
+        QTest::newRow("llbInfo24") << u"llbInfo24"_s
+            << u"    area (3) or click on this button (4) to choose "_s
+            << u"    ins Zeit-Feld (3) ein, oder wechseln Sie"_s << QPoint(10, 151);
+        QTest::newRow("llbInfo25") << u"llbInfo25"_s
+            << u"    the excact point of time at when the "_s
+            << u"    \u00fcber diesen Knopf (4) in die Zeiteinstellung"_s << QPoint(10, 165);
+        QTest::newRow("llbInfo26") << u"llbInfo26"_s << u"    countdown should end!"_s
+            << u"    um die exakte Uhrzeit auszuw\u00e4hlen!"_s << QPoint(10, 179);
+        QTest::newRow("llbInfo31") << u"llbInfo31"_s
+            << u"3. The Timer will countdown until it reaches"_s
+            << u"3. Sobald die Zeit abgelaufen ist, wird die"_s << QPoint(10, 208);
+        QTest::newRow("llbInfo32") << u"llbInfo32"_s
+            << u"    zero. Then the music will play. That's all!"_s
+            << u"    Musik abgespielt. Das ist alles!"_s << QPoint(10, 222);
+        QTest::newRow("llbInfo4") << u"llbInfo4"_s << u"More information here:"_s
+            << u"Mehr Informationen hier:"_s << QPoint(15, 254);
+        QTest::newRow("lblTunetickLink") << u"lblTunetickLink"_s << productEnglish.toString()
+            << productGerman.toString() << QPoint(181, 254);
+        QTest::newRow("llbVantiroInfo1") << u"llbVantiroInfo1"_s
+            << u"MP3-BriskoTimer is an official Plugin of the popular"_s
+            << u"Der MP3-BriskoTimer ist ein offizielles Plugin des"_s << QPoint(24, 369);
+        QTest::newRow("llbVantiroInfo2") << u"llbVantiroInfo2"_s
+            << u"Vantiro Organizers. Please visit"_s << u"Vantiro Organizers. Besuchen Sie"_s
+            << QPoint(24, 381);
+        QTest::newRow("llbVantiroLink") << u"llbVantiroLink"_s << siblingEnglish.toString()
+            << siblingGerman.toString() << QPoint(24, 393);
+        QTest::newRow("llbVantiroInfo3") << u"llbVantiroInfo3"_s << u"and test it for free!"_s
+            << u"und testen Sie kostenlos das"_s << QPoint(155, 393);
+        QTest::newRow("llbVantiroInfo4") << u"llbVantiroInfo4"_s
+            << u"Vantiro is a helpful, fast-access systems tray"_s
+            << u"geniale und preisgekr\u00f6nte Tool zum Verwalten von"_s << QPoint(24, 405);
+        QTest::newRow("llbVantiroInfo5") << u"llbVantiroInfo5"_s
+            << u"tool for making and storing quick notes."_s
+            << u"Notizen, Terminen und Adressen."_s << QPoint(24, 417);
+    }
+
+    void labelsShowTheirTextsAtTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QFETCH(QPoint, topLeft);
+
+        const auto check = [&](TShowInfoDialog *window, const QString &expected) {
+            auto *label = qobject_cast<QLabel *>(child(window, name));
+            QCOMPARE(label->text(), expected);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            if (label == window->llbVantiroInfo3) {
+                // Follows the link on its line, never under the link's text.
+                const QLabel *link = window->llbVantiroLink;
+                QCOMPARE(label->y(), topLeft.y());
+                QVERIFY(label->x() >= topLeft.x());
+                QVERIFY(label->x() > link->x() + link->sizeHint().width());
+            } else {
+                QCOMPARE(label->pos(), topLeft);
+            }
+            // The whole line shows, whatever the font's widths.
+            QVERIFY(label->width() >= label->sizeHint().width());
+            QVERIFY(label->height() >= label->sizeHint().height());
+        };
+        check(open(QStringLiteral("English")), english);
+        check(open(QStringLiteral("Deutsch")), german);
+    }
+
+    void shortSiblingAddressLeavesTheFollowingTextInPlace()
+    {
+        m_web.siblingEnglish = QUrl(u"https://v.test/"_s);
+        m_web.siblingGerman = QUrl(u"https://v.test/de"_s);
+        for (const QString &language : {u"English"_s, u"Deutsch"_s})
+            QCOMPARE(open(language)->llbVantiroInfo3->pos(), QPoint(155, 393));
+    }
+
+    void onlyDeutschExactlySelectsGerman_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("german");
+        QTest::newRow("Deutsch") << u"Deutsch"_s << true;
+        QTest::newRow("deutsch") << u"deutsch"_s << false;
+        QTest::newRow("DEUTSCH") << u"DEUTSCH"_s << false;
+        QTest::newRow("trailing blank") << u"Deutsch "_s << false;
+        QTest::newRow("German") << u"German"_s << false;
+        QTest::newRow("English") << u"English"_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void onlyDeutschExactlySelectsGerman()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, german);
+        TShowInfoDialog *window = open(language);
+
+        QCOMPARE(labelText(window, u"llbInfo11"_s),
+                 german ? u"1. Ziehen Sie per Drag & Drop eine MP3-Datei"_s
+                        : u"1. Move a MP3 music file per Drag&Drop on"_s);
+        const QString hint = german ? QString(siblingGerman.toString() + u" besuchen")
+                                    : QString(u"Visit " + siblingEnglish.toString());
+        for (const char *name : {"btnVantiroIconNormal", "btnVantiroIconHover",
+                                 "btnVantiroIconActive", "llbVantiroLink"})
+            QCOMPARE(child(window, QLatin1StringView(name))->toolTip(), hint);
+        QVERIFY(child(window, u"lblTunetickLink"_s)->toolTip().isEmpty());
+
+        clickAt(window, inWindow(window->lblTunetickLink));
+        clickAt(window, inWindow(window->llbVantiroLink));
+        clickAt(window, inWindow(window->btnVantiroIconNormal));
+        const QList<QUrl> expected = german ? QList{productGerman, siblingGerman, siblingGerman}
+                                            : QList{productEnglish, siblingEnglish, siblingEnglish};
+        QCOMPARE(m_shell->opened, expected);
+    }
+
+    void latestCallDecidesEveryLogoButNotTheTexts()
+    {
+        TShowInfoDialog *germanWindow = open(QStringLiteral("Deutsch"));
+        clickAt(germanWindow, inWindow(germanWindow->btnVantiroIconNormal));
+        QCOMPARE(m_shell->opened, QList{siblingGerman});
+
+        open(QStringLiteral("English"));
+        m_shell->opened.clear();
+        clickAt(germanWindow, inWindow(germanWindow->btnVantiroIconNormal));
+        clickAt(germanWindow, inWindow(germanWindow->llbVantiroLink));
+        // The logo asks the latest call's language; the link keeps its own address.
+        QCOMPARE(m_shell->opened, (QList{siblingEnglish, siblingGerman}));
+        QCOMPARE(labelText(germanWindow, u"llbInfo4"_s), u"Mehr Informationen hier:"_s);
+    }
+
+    void keysCloseWhileTheDummyHoldsTheFocus_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("F1") << int(Qt::Key_F1) << false;
+    }
+
+    void keysCloseWhileTheDummyHoldsTheFocus()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, closes);
+        QPointer<TShowInfoDialog> window = openActive(QStringLiteral("English"));
+        auto *dummy = qobject_cast<QPushButton *>(child(window, u"btnDummy"_s));
+        QCOMPARE(QApplication::focusWidget(), dummy);
+        QCOMPARE(dummy->text(), u"."_s);
+        QVERIFY(!window->rect().intersects(dummy->geometry()));
+
+        QTest::keyClick(dummy, Qt::Key(key));
+
+        QCOMPARE(window->isVisible(), !closes);
+        // Closing only hides it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window);
+    }
+
+    void closePictureCloses()
+    {
+        TShowInfoDialog *other = open(QStringLiteral("English"));
+        TShowInfoDialog *window = open(QStringLiteral("English"));
+        clickAt(window, inWindow(child(window, u"imgExit"_s)));
+        QVERIFY(!window->isVisible());
+        QVERIFY(other->isVisible());
+    }
+
+    void pressOnATextLabelWithoutMovingStaysAndFocusesDummy_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("step text") << u"llbInfo22"_s;
+        QTest::newRow("sibling text after its link") << u"llbVantiroInfo3"_s;
+    }
+
+    void pressOnATextLabelWithoutMovingStaysAndFocusesDummy()
+    {
+        QFETCH(QString, label);
+        TShowInfoDialog *window = openActive(QStringLiteral("English"));
+        window->btnDummy->clearFocus();
+        QVERIFY(QApplication::focusWidget() != window->btnDummy);
+        QWidget *target = child(window, label);
+        const QPoint at = inWindow(target, QPoint(target->sizeHint().width() - 3, 5));
+        QCOMPARE(window->childAt(at), target);
+
+        clickAt(window, at);
+
+        QCOMPARE(window->pos(), QPoint(285, 161));
+        QCOMPARE(QApplication::focusWidget(), window->btnDummy);
+        QCOMPARE(m_windows->systemMoves, 1);
+    }
+
+    void dragMovesTheWindow_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("windowManagerMoves");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("background by hand") << u"imgInfo"_s << false << QPoint(315, 181);
+        QTest::newRow("text by hand") << u"llbInfo11"_s << false << QPoint(315, 181);
+        QTest::newRow("background by the window manager") << u"imgInfo"_s << true << QPoint(285, 161);
+        QTest::newRow("link does not drag") << u"lblTunetickLink"_s << false << QPoint(285, 161);
+    }
+
+    void dragMovesTheWindow()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, windowManagerMoves);
+        QFETCH(QPoint, expected);
+        m_windows->systemMoveWorks = windowManagerMoves;
+        TShowInfoDialog *window = open(QStringLiteral("English"));
+        QWidget *from = child(window, source);
+        const QPoint start = inWindow(from, QPoint(4, 4));
+        QCOMPARE(window->childAt(start), from);
+
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(window->windowHandle(), start + QPoint(30, 20));
+        // The pointer is back over the same spot of the window if it followed.
+        const QPoint end = expected == QPoint(285, 161) ? start + QPoint(30, 20) : start;
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, end);
+
+        QCOMPARE(window->pos(), expected);
+    }
+
+    void logoStaysLitUntilThePointerReachesTheBackground()
+    {
+        TShowInfoDialog *window = openActive(QStringLiteral("English"));
+        QVERIFY(window->btnVantiroIconNormal->isVisible());
+        QVERIFY(!window->btnVantiroIconHover->isVisible());
+        QVERIFY(!window->btnVantiroIconActive->isVisible());
+
+        moveTo(window, inWindow(window->btnVantiroIconNormal));
+        QVERIFY(window->btnVantiroIconHover->isVisible());
+        clickAt(window, inWindow(window->btnVantiroIconNormal));
+        QVERIFY(window->btnVantiroIconActive->isVisible());
+
+        const QPoint overText = inWindow(window->llbVantiroInfo1, QPoint(5, 5));
+        QCOMPARE(window->childAt(overText), window->llbVantiroInfo1);
+        moveTo(window, overText);
+        QVERIFY(window->btnVantiroIconHover->isVisible());
+        QVERIFY(window->btnVantiroIconActive->isVisible());
+
+        const QPoint overBackground(400, 300);
+        QCOMPARE(window->childAt(overBackground), window->imgInfo);
+        moveTo(window, overBackground);
+        QVERIFY(!window->btnVantiroIconHover->isVisible());
+        QVERIFY(!window->btnVantiroIconActive->isVisible());
+        QVERIFY(window->btnVantiroIconNormal->isVisible());
+    }
+
+    void linkTurnsRedUnderThePointer()
+    {
+        TShowInfoDialog *window = openActive(QStringLiteral("English"));
+        QLabel *link = window->lblTunetickLink;
+        const auto colour = [link] { return link->palette().color(QPalette::WindowText); };
+        QCOMPARE(colour(), QColor(Qt::blue));
+        QVERIFY(link->font().underline());
+
+        moveTo(window, inWindow(link));
+        QCOMPARE(colour(), QColor(Qt::red));
+        moveTo(window, QPoint(400, 300));
+        QCOMPARE(colour(), QColor(Qt::blue));
+    }
+};
+
+QTEST_MAIN(TestInfoWindow)
+#include "tst_infowindow.moc"
