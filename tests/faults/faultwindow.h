@@ -1,0 +1,63 @@
+#pragma once
+
+// The main window as the program builds it, on the offscreen platform, with fake clock,
+// windows, tray, dialogs and shell, a player of the test's choice, and program and user
+// folders the test names (so that they can sit on a file system the test breaks).
+
+#include "fakeclock.h"
+#include "fakedialogs.h"
+#include "fakeshell.h"
+#include "faketrayicon.h"
+#include "fakewindowsystem.h"
+#include "mainwindow.h"
+#include "services.h"
+
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+struct FaultWindow
+{
+    platform::FakeClock clock;
+    platform::FakeWindowSystem windows;
+    platform::FakeTrayIcon tray;
+    platform::FakeDialogs dialogs;
+    platform::FakeShell shell;
+    std::unique_ptr<TFormBriskoTimer> window;
+    /// The window makes the program folder the current one; put it back, so that a
+    /// mount the test made there can go.
+    QString previousCurrent = QDir::currentPath();
+
+    FaultWindow() = default;
+    FaultWindow(const FaultWindow &) = delete;
+    FaultWindow &operator=(const FaultWindow &) = delete;
+    ~FaultWindow()
+    {
+        window.reset();
+        QDir::setCurrent(previousCurrent);
+    }
+
+    /// Builds and shows the window and runs the start-up step and the first tick. Ticks
+    /// come only from tick(): the real timer is silenced.
+    TFormBriskoTimer &start(platform::MediaPlayer *player, const QString &appDir,
+                            const QString &userDir, const QStringList &parameters = {})
+    {
+        const platform::Services services{&clock, &windows, &tray, player, &dialogs, &shell, {}};
+        window = std::make_unique<TFormBriskoTimer>(services, parameters, appDir, userDir);
+        window->tmrFirstStart->stop();
+        window->show();
+        window->tmrFirstStartTimer();
+        window->tmrCountdown->blockSignals(true);
+        window->tmrCountdownTimer();
+        return *window;
+    }
+
+    /// One countdown tick after `ms` of wall-clock time.
+    void tick(std::int64_t ms)
+    {
+        clock.advance(ms);
+        window->tmrCountdownTimer();
+    }
+};

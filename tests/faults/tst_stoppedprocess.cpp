@@ -1,0 +1,92 @@
+// The built program stopped with SIGSTOP for five seconds and continued: it goes on
+// working, and a SIGTERM afterwards still closes it the ordinary way, settings and all.
+#include "settingsfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+/// The process's state letter from /proc ('S' sleeping, 'T' stopped, ...).
+char processState(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')'); // the name may hold blanks and brackets
+    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : '?';
+}
+
+/// True once the process has its own SIGTERM handler, i.e. start-up got that far.
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestStoppedProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shouldWorkOnAfterBeingStoppedAndClose();
+};
+
+void TestStoppedProcess::shouldWorkOnAfterBeingStoppedAndClose()
+{
+    // A program folder of its own: the settings file is written beside the executable.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("brisko-timer"));
+    QVERIFY(QFile::copy(QStringLiteral(BRISKO_TIMER_EXECUTABLE), program));
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    QProcess timer;
+    timer.setProcessEnvironment(env);
+    timer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    timer.start(program, {QStringLiteral("-t1")});
+    QVERIFY2(timer.waitForStarted(5000), qPrintable(timer.errorString()));
+    const qint64 pid = timer.processId();
+    QVERIFY2(QTest::qWaitFor([pid] { return catchesSigterm(pid); }, 10000), "start-up never finished");
+
+    QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+    QVERIFY(QTest::qWaitFor([pid] { return processState(pid) == 'T'; }, 5000));
+    // The fault itself: five seconds in which the program gets no time at all.
+    QThread::sleep(5);
+    QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+    QVERIFY(QTest::qWaitFor([pid] { return processState(pid) != 'T'; }, 5000));
+    QCOMPARE(timer.state(), QProcess::Running);
+
+    QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+    QVERIFY2(timer.waitForFinished(10000), "SIGTERM did not end it");
+    QCOMPARE(timer.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(timer.exitCode(), 0);
+
+    const auto bytes = core::readSettingsFile(dir.filePath(QLatin1StringView(core::SettingsLocation::fileName)));
+    QVERIFY2(bytes, "no settings file was written");
+    const core::SettingsContents settings = core::parseSettings(*bytes);
+    QVERIFY(settings.mediaFileName);
+    QVERIFY(settings.hasPosition());
+}
+
+QTEST_MAIN(TestStoppedProcess)
+#include "tst_stoppedprocess.moc"
