@@ -199,17 +199,26 @@ bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // The window sees every key before the focused control does.
-        if (m_previewedKey != event) {
-            m_previewedKey = event;
-            FormKeyDown(key->key());
-        }
+        // The window sees every key before the focused control does. Each delivery to a
+        // control is a new key: a key event often reuses the address of the last one.
+        m_previewedKey = event;
+        FormKeyDown(key->key());
         bool discard = false;
         if (watched == edtTimeMinutes || watched == edtTimeSeconds)
             edtTimeKeyPress(static_cast<SkinEdit *>(watched), key, discard);
         else if (watched == cmbEndTimeComboBox)
             cmbEndTimeComboBoxKeyPress(key, discard);
         return discard;
+    }
+    if (event->type() == QEvent::KeyRelease)
+        m_previewedKey = nullptr; // the key the control kept for itself is over
+    if (event->type() == QEvent::Hide) {
+        // A control hidden while it has the focus gives it up, running its leave handler.
+        // Qt would hand the focus on to the next control in the tab chain and so enter
+        // a time field that nobody chose.
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (control && control->isHidden() && control->hasFocus())
+            control->clearFocus();
     }
     if (watched == cmbEndTimeComboBox && event->type() == QEvent::FocusOut
         && isRealFocusChange(static_cast<QFocusEvent *>(event)->reason())) {

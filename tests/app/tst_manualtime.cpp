@@ -1,0 +1,429 @@
+// Setting the time by hand on the real window: the plus and minus pictures, the presets,
+// and typing into the time fields, whose values apply when the focus leaves them.
+#include "windowinput.h"
+
+#include <QAction>
+#include <QClipboard>
+
+#include <limits>
+
+using namespace input;
+using Mode = platform::MediaPlayer::Mode;
+
+namespace {
+
+/// The window in the alarm: a sound loaded, the count at zero, the first alarm tick done.
+TFormBriskoTimer &startInAlarm(WindowFixture &f)
+{
+    TFormBriskoTimer &w = startReturning(f);
+    w.dropFiles({QStringLiteral("/sounds/alarm.mp3")});
+    w.setRemainingSeconds(0);
+    f.tickAfter(300);
+    return w;
+}
+
+enum class Action { PlusOne, PlusFive, MinusOne, MinusFive, Preset8, StartAgain };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestManualTime : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void minusButtonsNeverGoBelowZero_data();
+    void minusButtonsNeverGoBelowZero();
+    void duringTheAlarmOnlyPlusEndsIt_data();
+    void duringTheAlarmOnlyPlusEndsIt();
+    void presetsDuringTheAlarmStopTheSoundButKeepTopmost_data();
+    void presetsDuringTheAlarmStopTheSoundButKeepTopmost();
+    void plusNeverWrapsTheCount();
+    void targetSelectionBlocksThePictureButtonsOnly_data();
+    void targetSelectionBlocksThePictureButtonsOnly();
+    void typedValueAppliesWhenTheFieldIsLeft_data();
+    void typedValueAppliesWhenTheFieldIsLeft();
+    void everyWayOfLeavingAFieldApplies_data();
+    void everyWayOfLeavingAFieldApplies();
+    void secondsUseMinutesThatTheMinutesFieldIgnored_data();
+    void secondsUseMinutesThatTheMinutesFieldIgnored();
+    void minutesWithHugeSecondsAreRefused();
+    void hintLineShowsWhileAFieldHasTheFocus();
+    void enteringAnEmptiedFieldKeepsTheRememberedValue();
+    void fieldsTakeDigitsOnly();
+    void clipboardCopiesAndCutsButNeverPastes();
+};
+
+void TestManualTime::minusButtonsNeverGoBelowZero_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("299, -5") << 299 << Button::MinusFive << 0;
+    QTest::newRow("300, -5") << 300 << Button::MinusFive << 0;
+    QTest::newRow("301, -5") << 301 << Button::MinusFive << 1;
+    QTest::newRow("60, -1") << 60 << Button::MinusOne << 0;
+    QTest::newRow("61, -1") << 61 << Button::MinusOne << 1;
+    QTest::newRow("negative, -1") << -3 << Button::MinusOne << 0;
+}
+
+void TestManualTime::minusButtonsNeverGoBelowZero()
+{
+    QFETCH(int, count);
+    QFETCH(Button, button);
+    QFETCH(int, expected);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    w.setRemainingSeconds(count);
+    clickButton(w, button);
+    QCOMPARE(w.remainingSeconds(), expected);
+}
+
+void TestManualTime::duringTheAlarmOnlyPlusEndsIt_data()
+{
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("endsAlarm");
+
+    QTest::newRow("+1") << Button::PlusOne << 60 << true;
+    QTest::newRow("+5") << Button::PlusFive << 300 << true;
+    QTest::newRow("-1") << Button::MinusOne << 0 << false;
+    QTest::newRow("-5") << Button::MinusFive << 0 << false;
+}
+
+void TestManualTime::duringTheAlarmOnlyPlusEndsIt()
+{
+    QFETCH(Button, button);
+    QFETCH(int, expected);
+    QFETCH(bool, endsAlarm);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startInAlarm(f);
+    QCOMPARE(f.player.mode(), Mode::Playing);
+    QVERIFY(f.windows.topmost);
+
+    clickButton(w, button);
+    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(f.player.mode(), endsAlarm ? Mode::Stopped : Mode::Playing);
+    QCOMPARE(f.windows.topmost, !endsAlarm);
+
+    f.tickAfter(300);
+    QCOMPARE(w.alarmLatch(), !endsAlarm);
+    QCOMPARE(f.windows.topmost, !endsAlarm);
+}
+
+void TestManualTime::presetsDuringTheAlarmStopTheSoundButKeepTopmost_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("expected");
+
+    const int minutes[] = {5, 8, 12, 15, 20, 30};
+    for (int i = 0; i < 6; ++i)
+        QTest::addRow("%d minutes", minutes[i]) << i << minutes[i] * 60;
+}
+
+void TestManualTime::presetsDuringTheAlarmStopTheSoundButKeepTopmost()
+{
+    QFETCH(int, entry);
+    QFETCH(int, expected);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startInAlarm(f);
+    w.mnuPresets.at(entry)->trigger();
+    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(f.player.mode(), Mode::Stopped);
+    QVERIFY(f.windows.topmost);
+}
+
+void TestManualTime::plusNeverWrapsTheCount()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    const int max = std::numeric_limits<std::int32_t>::max();
+    w.setRemainingSeconds(max - 100);
+    clickButton(w, Button::PlusFive);
+    QCOMPARE(w.remainingSeconds(), max);
+    clickButton(w, Button::PlusOne);
+    QCOMPARE(w.remainingSeconds(), max);
+}
+
+void TestManualTime::targetSelectionBlocksThePictureButtonsOnly_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("+1") << Action::PlusOne << 720;
+    QTest::newRow("+5") << Action::PlusFive << 720;
+    QTest::newRow("-1") << Action::MinusOne << 720;
+    QTest::newRow("-5") << Action::MinusFive << 720;
+    QTest::newRow("menu entry again") << Action::StartAgain << 720;
+    QTest::newRow("preset 8") << Action::Preset8 << 480;
+}
+
+void TestManualTime::targetSelectionBlocksThePictureButtonsOnly()
+{
+    QFETCH(Action, action);
+    QFETCH(int, expected);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    w.mnuSelectTime->trigger();
+    typeTarget(w, QStringLiteral("11:2"));
+
+    switch (action) {
+    case Action::PlusOne: clickButton(w, Button::PlusOne); break;
+    case Action::PlusFive: clickButton(w, Button::PlusFive); break;
+    case Action::MinusOne: clickButton(w, Button::MinusOne); break;
+    case Action::MinusFive: clickButton(w, Button::MinusFive); break;
+    case Action::Preset8: w.mnuPresets.at(1)->trigger(); break;
+    case Action::StartAgain: w.mnuSelectTime->trigger(); break;
+    }
+
+    QCOMPARE(w.remainingSeconds(), expected);
+    // Still selecting, with what was typed so far.
+    QVERIFY(w.timeSelectionActive());
+    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
+    QCOMPARE(w.cmbEndTimeComboBox->currentText(), QStringLiteral("11:2"));
+}
+
+void TestManualTime::typedValueAppliesWhenTheFieldIsLeft_data()
+{
+    QTest::addColumn<bool>("minutesField");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("countAtNextTick");
+    QTest::addColumn<bool>("applied");
+
+    // 4 s pass while the field has the focus. An applied value counts from the moment
+    // the field is left; otherwise the next tick catches up the time that passed.
+    QTest::newRow("minutes 12 to 30") << true << 720 << QStringLiteral("30") << 1800 << true;
+    QTest::newRow("minutes 999") << true << 720 << QStringLiteral("999") << 59940 << true;
+    QTest::newRow("minutes 0") << true << 720 << QStringLiteral("0") << 0 << true;
+    QTest::newRow("minutes 1000 ignored") << true << 720 << QStringLiteral("1000") << 716 << false;
+    QTest::newRow("minutes unchanged") << true << 720 << QStringLiteral("12") << 716 << false;
+    QTest::newRow("minutes emptied") << true << 720 << QStringLiteral("\b") << 716 << false;
+    QTest::newRow("minutes beyond 32 bits")
+        << true << 720 << QStringLiteral("99999999999") << 716 << false;
+    QTest::newRow("seconds 00 to 75 with 05") << false << 300 << QStringLiteral("75") << 359 << true;
+    QTest::newRow("seconds 00 to 7 with 05") << false << 300 << QStringLiteral("7") << 307 << true;
+    QTest::newRow("seconds unchanged as 0") << false << 300 << QStringLiteral("0") << 296 << false;
+    QTest::newRow("seconds emptied") << false << 300 << QStringLiteral("\b") << 296 << false;
+}
+
+void TestManualTime::typedValueAppliesWhenTheFieldIsLeft()
+{
+    QFETCH(bool, minutesField);
+    QFETCH(int, count);
+    QFETCH(QString, typed);
+    QFETCH(int, countAtNextTick);
+    QFETCH(bool, applied);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    playSound(w);
+    w.setRemainingSeconds(count);
+    f.tickAfter(0);
+    SkinEdit *field = minutesField ? w.edtTimeMinutes : w.edtTimeSeconds;
+
+    typeInto(w, field, typed);
+    QVERIFY(field->hasFocus());
+    QVERIFY(!w.isCountdownEnabled());
+    f.clock.advance(4000);
+    w.mplMediaPlayer->setFocus(Qt::OtherFocusReason);
+
+    QVERIFY(w.isCountdownEnabled());
+    QCOMPARE(w.remainingSeconds(), applied ? countAtNextTick : count);
+    QCOMPARE(f.player.mode(), applied ? Mode::Stopped : Mode::Playing);
+    f.tickAfter(0);
+    QCOMPARE(w.remainingSeconds(), countAtNextTick);
+    // The tick writes the count back over whatever was left in the field.
+    const core::RenderedTime shown = core::renderTime(countAtNextTick);
+    QCOMPARE(w.edtTimeMinutes->text(), shown.minutes);
+    QCOMPARE(w.edtTimeSeconds->text(), shown.seconds);
+}
+
+void TestManualTime::everyWayOfLeavingAFieldApplies_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("staysInAField");
+
+    QTest::newRow("Enter") << QStringLiteral("Enter") << false;
+    QTest::newRow("Tab") << QStringLiteral("Tab") << true;
+    QTest::newRow("click into the seconds") << QStringLiteral("seconds") << true;
+    QTest::newRow("press on the background") << QStringLiteral("background") << false;
+    QTest::newRow("click on the first text line") << QStringLiteral("text line") << false;
+}
+
+void TestManualTime::everyWayOfLeavingAFieldApplies()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, staysInAField);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f, {QStringLiteral("-t12"), QStringLiteral("-sTea")});
+    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
+
+    if (way == u"Enter") {
+        QTest::keyClick(w.edtTimeMinutes, Qt::Key_Return);
+    } else if (way == u"Tab") {
+        QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+    } else if (way == u"seconds") {
+        click(w, centreOf(w.edtTimeSeconds));
+    } else if (way == u"background") {
+        click(w, background);
+    } else {
+        QVERIFY(w.edtFirstTextLine->isVisible());
+        click(w, centreOf(w.edtFirstTextLine));
+    }
+
+    QCOMPARE(w.remainingSeconds(), 1800);
+    QCOMPARE(w.edtTimeMinutes->text(), QStringLiteral("30"));
+    QVERIFY(!w.edtTimeMinutes->hasFocus());
+    QCOMPARE(w.edtTimeSeconds->hasFocus(), staysInAField);
+    QCOMPARE(w.isCountdownEnabled(), !staysInAField);
+    QCOMPARE(w.edtHinweiseLabel->isVisible(), staysInAField);
+    if (!staysInAField)
+        QVERIFY(w.mplMediaPlayer->hasFocus());
+}
+
+void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored_data()
+{
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("seconds");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("5000 and 7") << QStringLiteral("5000") << QStringLiteral("7") << 300007;
+    QTest::newRow("largest count")
+        << QStringLiteral("35791394") << QStringLiteral("07") << std::numeric_limits<std::int32_t>::max();
+    QTest::newRow("one past the largest count, refused")
+        << QStringLiteral("35791394") << QStringLiteral("08") << 720;
+}
+
+void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored()
+{
+    QFETCH(QString, minutes);
+    QFETCH(QString, seconds);
+    QFETCH(int, expected);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    typeInto(w, w.edtTimeMinutes, minutes);
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+    QCOMPARE(w.remainingSeconds(), 720);
+    QVERIFY(w.edtTimeSeconds->hasFocus());
+    // Straight from field to field: no tick in between has rewritten the minutes.
+    QCOMPARE(w.edtTimeMinutes->text(), minutes);
+
+    w.edtTimeSeconds->selectAll();
+    QTest::keyClicks(w.edtTimeSeconds, seconds);
+    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Return);
+    QCOMPARE(w.remainingSeconds(), expected);
+}
+
+void TestManualTime::minutesWithHugeSecondsAreRefused()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    typeInto(w, w.edtTimeSeconds, QStringLiteral("2147483647"));
+    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Backtab);
+    // Seconds above 59 count as 59.
+    QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
+    QVERIFY(w.edtTimeMinutes->hasFocus());
+
+    w.edtTimeMinutes->selectAll();
+    QTest::keyClicks(w.edtTimeMinutes, QStringLiteral("999"));
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Return);
+    // 999 minutes and the seconds field's 2147483647 do not fit the count.
+    QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
+}
+
+void TestManualTime::hintLineShowsWhileAFieldHasTheFocus()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QVERIFY(w.edtHinweiseLabel->isHidden());
+
+    click(w, centreOf(w.edtTimeMinutes));
+    QVERIFY(w.edtHinweiseLabel->isVisible());
+    QCOMPARE(w.edtHinweiseLabel->text(), QStringLiteral("Enter Minutes:"));
+
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+    QVERIFY(w.edtHinweiseLabel->isVisible());
+    QCOMPARE(w.edtHinweiseLabel->text(), QStringLiteral("Enter Seconds:"));
+
+    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Return);
+    QVERIFY(w.edtHinweiseLabel->isHidden());
+}
+
+void TestManualTime::enteringAnEmptiedFieldKeepsTheRememberedValue()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    typeInto(w, w.edtTimeMinutes, QStringLiteral("\b"));
+    f.clock.advance(10'000);
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+    // Back into the still empty field before any tick has rewritten it.
+    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Backtab);
+    QVERIFY(w.edtTimeMinutes->hasFocus());
+    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+    QVERIFY(f.dialogs.errors.isEmpty());
+    QVERIFY(f.dialogs.informations.isEmpty());
+    QVERIFY(!w.isCountdownEnabled());
+    QVERIFY(w.edtHinweiseLabel->isVisible());
+
+    // 12 is still the value remembered on the first entry, so it is no change: the
+    // count catches up the ten seconds instead of starting again from 12:00.
+    QTest::keyClicks(w.edtTimeMinutes, QStringLiteral("12"));
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Return);
+    f.tickAfter(0);
+    QCOMPARE(w.remainingSeconds(), 710);
+}
+
+void TestManualTime::fieldsTakeDigitsOnly()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    typeInto(w, w.edtTimeSeconds, QStringLiteral("3a -X.!4"));
+    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("34"));
+    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Backspace);
+    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("3"));
+    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Return);
+    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("3"));
+    QCOMPARE(w.remainingSeconds(), 12 * 60 + 3);
+}
+
+void TestManualTime::clipboardCopiesAndCutsButNeverPastes()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+
+    click(w, centreOf(w.edtTimeMinutes));
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("12"));
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("12"));
+    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+
+    clipboard->setText(QStringLiteral("45"));
+    if (clipboard->supportsSelection())
+        clipboard->setText(QStringLiteral("45"), QClipboard::Selection);
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(w.edtTimeMinutes, Qt::MiddleButton);
+    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+
+    QStringList entries;
+    const QMenu *menu = withPopup(&w, [&] { click(w, centreOf(w.edtTimeMinutes), Qt::RightButton); },
+                                  [&](QMenu *m) { entries = entryTexts(m); });
+    QVERIFY(menu);
+    QCOMPARE(entries, (QStringList{QStringLiteral("Cut"), QStringLiteral("Copy")}));
+    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+}
+
+QTEST_MAIN(TestManualTime)
+#include "tst_manualtime.moc"

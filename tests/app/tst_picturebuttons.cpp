@@ -1,0 +1,254 @@
+// The picture buttons' three looks, driven by real pointer moves and presses on the
+// window: the topmost visible picture under the pointer gets them.
+#include "windowinput.h"
+
+using namespace input;
+using Look = TFormBriskoTimer::Look;
+
+namespace {
+
+bool lit(const TFormBriskoTimer &w, Button b)
+{
+    return w.pictureButton(b).hover->isVisible();
+}
+
+bool pressed(const TFormBriskoTimer &w, Button b)
+{
+    return w.pictureButton(b).active->isVisible();
+}
+
+/// The buttons whose Hover picture shows.
+QList<Button> litButtons(const TFormBriskoTimer &w)
+{
+    QList<Button> result;
+    for (int i = 0; i < core::HoverState::buttonCount; ++i) {
+        if (lit(w, static_cast<Button>(i)))
+            result.append(static_cast<Button>(i));
+    }
+    return result;
+}
+
+// Points that only one Normal picture covers.
+const QPoint onMinusOne{47, 210};
+const QPoint onMinusFive{30, 165};
+const QPoint onPlusFive{160, 165};
+const QPoint onPause{70, 160};
+const QPoint onOpen{95, 135};
+
+} // namespace
+
+class TestPictureButtons : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pointerReachesTheTopmostPicture_data();
+    void pointerReachesTheTopmostPicture();
+    void litHoverPictureCoversTheButtonsBelow();
+    void movingAcrossButtonsLightsOneAtATime();
+    void everyLookOfAButtonRunsItsCommand();
+    void pressAndReleaseOutsideRunsNoCommand();
+    void rightPressShowsThePressedLookOnly();
+    void pauseLampSurvivesAReset();
+    void targetTimeLampStaysWhileSelecting();
+    void pauseThenOpenThenPauseLightsNothingUntilTheBackground();
+    void openButtonLightsAlongsideAnother();
+    void minimiseThenRestore();
+    void everyPictureHasAnAccessibleName();
+};
+
+void TestPictureButtons::pointerReachesTheTopmostPicture_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<Button>("button");
+
+    QTest::newRow("stop over +5") << QPoint(124, 150) << Button::Stop;
+    QTest::newRow("pause over open") << QPoint(87, 140) << Button::Pause;
+    QTest::newRow("target time over -5") << QPoint(50, 140) << Button::SetTime;
+}
+
+void TestPictureButtons::pointerReachesTheTopmostPicture()
+{
+    QFETCH(QPoint, point);
+    QFETCH(Button, button);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    moveTo(w, point);
+    QCOMPARE(litButtons(w), QList<Button>{button});
+    QVERIFY(w.hoverState().hoverActive());
+}
+
+void TestPictureButtons::litHoverPictureCoversTheButtonsBelow()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    moveTo(w, onPlusFive);
+    QCOMPARE(litButtons(w), QList<Button>{Button::PlusFive});
+    // The +5 Hover picture lies above every Normal one and ignores moves.
+    moveTo(w, QPoint(124, 150));
+    QCOMPARE(litButtons(w), QList<Button>{Button::PlusFive});
+    QVERIFY(!w.hoverState().tag(Button::Stop));
+}
+
+void TestPictureButtons::movingAcrossButtonsLightsOneAtATime()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    moveTo(w, onMinusOne);
+    QCOMPARE(litButtons(w), QList<Button>{Button::MinusOne});
+    moveTo(w, onMinusFive);
+    QCOMPARE(litButtons(w), QList<Button>{Button::MinusFive});
+    QVERIFY(!w.hoverState().tag(Button::MinusOne));
+    moveTo(w, onMinusOne + QPoint(3, 3));
+    QCOMPARE(litButtons(w), QList<Button>{Button::MinusOne});
+    moveTo(w, background);
+    QVERIFY(litButtons(w).isEmpty());
+    QVERIFY(!w.hoverState().hoverActive());
+}
+
+void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    const QPoint at = pointOn(w, Button::PlusOne);
+
+    // Pointer over the button: the press lands on the Hover picture.
+    clickButton(w, Button::PlusOne);
+    QCOMPARE(w.remainingSeconds(), 780);
+    QVERIFY(pressed(w, Button::PlusOne));
+    // The pressed look stays up until a reset, so the next click lands on it.
+    click(w, at);
+    QCOMPARE(w.remainingSeconds(), 840);
+    QTest::mouseClick(w.pictureButton(Button::PlusOne).normal, Qt::LeftButton);
+    QCOMPARE(w.remainingSeconds(), 900);
+}
+
+void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    moveTo(w, onPlusFive);
+    press(w, onPlusFive);
+    QVERIFY(pressed(w, Button::PlusFive));
+    QTest::mouseMove(w.windowHandle(), background);
+    release(w, background);
+    QCOMPARE(w.remainingSeconds(), 720);
+    QVERIFY(pressed(w, Button::PlusFive));
+    QCOMPARE(w.pos(), QPoint(300, 200));
+
+    moveTo(w, background + QPoint(2, 2));
+    QVERIFY(!pressed(w, Button::PlusFive));
+    QVERIFY(!lit(w, Button::PlusFive));
+}
+
+void TestPictureButtons::rightPressShowsThePressedLookOnly()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    const QPoint at = pointOn(w, Button::PlusOne);
+    moveTo(w, at);
+    const QMenu *menu = withPopup(&w, [&] { click(w, at, Qt::RightButton); });
+    QVERIFY(!menu);
+    QVERIFY(pressed(w, Button::PlusOne));
+    QCOMPARE(w.remainingSeconds(), 720);
+}
+
+void TestPictureButtons::pauseLampSurvivesAReset()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    playSound(w);
+    clickButton(w, Button::Pause);
+    QCOMPARE(f.player.mode(), platform::MediaPlayer::Mode::Paused);
+    QVERIFY(pressed(w, Button::Pause));
+
+    moveTo(w, background);
+    QVERIFY(litButtons(w).isEmpty());
+    QVERIFY(pressed(w, Button::Pause));
+    QVERIFY(!pressed(w, Button::Play));
+    QVERIFY(!pressed(w, Button::Stop));
+}
+
+void TestPictureButtons::targetTimeLampStaysWhileSelecting()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    clickButton(w, Button::SetTime);
+    QVERIFY(w.timeSelectionActive());
+    moveTo(w, background);
+    QVERIFY(!lit(w, Button::SetTime));
+    QVERIFY(pressed(w, Button::SetTime));
+
+    QTest::keyClick(w.cmbEndTimeComboBox, Qt::Key_Return);
+    QVERIFY(!pressed(w, Button::SetTime));
+}
+
+void TestPictureButtons::pauseThenOpenThenPauseLightsNothingUntilTheBackground()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    moveTo(w, onPause);
+    QCOMPARE(litButtons(w), QList<Button>{Button::Pause});
+    moveTo(w, onOpen);
+    QCOMPARE(litButtons(w), QList<Button>{Button::OpenMP3});
+    QVERIFY(w.hoverState().tag(Button::Pause));
+    QVERIFY(w.hoverState().hoverActive());
+
+    moveTo(w, onPause + QPoint(2, 2));
+    QCOMPARE(litButtons(w), QList<Button>{Button::OpenMP3});
+    moveTo(w, background);
+    QVERIFY(litButtons(w).isEmpty());
+    moveTo(w, onPause);
+    QCOMPARE(litButtons(w), QList<Button>{Button::Pause});
+}
+
+void TestPictureButtons::openButtonLightsAlongsideAnother()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    moveTo(w, onOpen);
+    moveTo(w, background);
+    QCOMPARE(litButtons(w), QList<Button>{Button::OpenMP3});
+    moveTo(w, onPlusFive);
+    QCOMPARE(litButtons(w), (QList<Button>{Button::PlusFive, Button::OpenMP3}));
+    moveTo(w, background);
+    QVERIFY(litButtons(w).isEmpty());
+}
+
+void TestPictureButtons::minimiseThenRestore()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    clickButton(w, Button::Minimize);
+    QVERIFY(w.isHidden());
+    QVERIFY(w.hoverState().tag(Button::Minimize));
+    QVERIFY(w.hoverState().hoverActive());
+
+    f.tray.clickLeft();
+    QVERIFY(w.isVisible());
+    QVERIFY(!lit(w, Button::Minimize));
+    QVERIFY(!pressed(w, Button::Minimize));
+    // The button keeps its tag until the pointer crosses the background.
+    moveTo(w, pointOn(w, Button::Minimize));
+    QVERIFY(!lit(w, Button::Minimize));
+    moveTo(w, background);
+    moveTo(w, pointOn(w, Button::Minimize));
+    QVERIFY(lit(w, Button::Minimize));
+}
+
+void TestPictureButtons::everyPictureHasAnAccessibleName()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    for (int i = 0; i < core::HoverState::buttonCount; ++i) {
+        const TFormBriskoTimer::PictureButton &b = w.pictureButton(static_cast<Button>(i));
+        for (const PictureWidget *look : {b.normal, b.hover, b.active}) {
+            QVERIFY2(!look->accessibleName().isEmpty(), qPrintable(look->objectName()));
+            QCOMPARE(look->accessibleName(), b.normal->accessibleName());
+        }
+    }
+}
+
+QTEST_MAIN(TestPictureButtons)
+#include "tst_picturebuttons.moc"

@@ -1,0 +1,332 @@
+// The tray icon, its menu, the window's keys, minimising and dragging, on the real
+// window with the fake window system (minimising hides the window) and tray icon.
+#include "windowinput.h"
+
+#include <QAction>
+#include <QFile>
+
+using namespace input;
+using Look = TFormBriskoTimer::Look;
+
+namespace {
+
+/// Info windows open in the application, whatever opened them.
+int infoWindows()
+{
+    int count = 0;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows) {
+        if (QByteArray(window->metaObject()->className()).endsWith("TShowInfoDialog"))
+            ++count;
+    }
+    return count;
+}
+
+enum class Focus { Sink, MinutesField, TargetBox };
+
+/// Puts the keyboard focus where a key is to be typed and returns that control.
+QWidget *focusOn(TFormBriskoTimer &w, Focus where)
+{
+    switch (where) {
+    case Focus::Sink:
+        w.mplMediaPlayer->setFocus(Qt::OtherFocusReason);
+        return w.mplMediaPlayer;
+    case Focus::MinutesField:
+        typeInto(w, w.edtTimeMinutes, QStringLiteral("3"));
+        return w.edtTimeMinutes;
+    case Focus::TargetBox:
+        w.mnuSelectTime->trigger();
+        return w.cmbEndTimeComboBox;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Focus)
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tooltipFollowsEveryTick_data();
+    void tooltipFollowsEveryTick();
+    void tooltipIsCutTo63Characters();
+    void menuOffersRestoreOrMinimize_data();
+    void menuOffersRestoreOrMinimize();
+    void restoreFromTheTrayMenu();
+    void trayLeftClickRestores_data();
+    void trayLeftClickRestores();
+    void escapeWhileTypingClosesAndSaves();
+    void f12Minimises_data();
+    void f12Minimises();
+    void f1OpensOneInfoWindow_data();
+    void f1OpensOneInfoWindow();
+    void minimisePictureComesBackAtRest();
+    void draggingTheBackgroundMovesTheWindow_data();
+    void draggingTheBackgroundMovesTheWindow();
+    void rightPressOnTheBackgroundOpensTheMenu();
+    void visitOpensTheSiblingPage();
+};
+
+void TestTray::tooltipFollowsEveryTick_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("7:05") << 425 << QStringLiteral("07:05");
+    QTest::newRow("120 minutes") << 7200 << QStringLiteral("120:00");
+    QTest::newRow("zero") << 0 << QStringLiteral("00:00");
+}
+
+void TestTray::tooltipFollowsEveryTick()
+{
+    QFETCH(int, count);
+    QFETCH(QString, tip);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QCOMPARE(f.tray.toolTip, QStringLiteral("12:00"));
+    w.setRemainingSeconds(count);
+    f.tickAfter(300);
+    QCOMPARE(f.tray.toolTip, tip);
+}
+
+void TestTray::tooltipIsCutTo63Characters()
+{
+    // A minutes text with many leading zeros passes the command line as 5 minutes and
+    // stands in the field until the first tick.
+    const QString minutes = QString(70, u'0') + u'5';
+    WindowFixture f;
+    f.writeSettings("\r\n300\r\n200\r\n\r\n\r\n");
+    f.start({u"-t" + minutes});
+    QCOMPARE(f.tray.toolTip, minutes.left(63));
+    f.tickAfter(0);
+    QCOMPARE(f.tray.toolTip, QStringLiteral("05:00"));
+}
+
+void TestTray::menuOffersRestoreOrMinimize_data()
+{
+    QTest::addColumn<bool>("minimised");
+
+    QTest::newRow("window shown") << false;
+    QTest::newRow("window minimised") << true;
+}
+
+void TestTray::menuOffersRestoreOrMinimize()
+{
+    QFETCH(bool, minimised);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    if (minimised)
+        w.mnuMinimize->trigger();
+    QCOMPARE(w.isVisible(), !minimised);
+
+    f.windows.cursor = QPoint(120, 80);
+    QStringList entries;
+    QPoint at;
+    const QMenu *menu = withPopup(&w, [&] { f.tray.clickRight(); }, [&](QMenu *m) {
+        entries = entryTexts(m);
+        at = m->pos();
+        for (QAction *a : m->actions()) {
+            if (!a->isVisible())
+                entries.removeOne(QString(a->text()).remove(u'&'));
+        }
+    });
+    QCOMPARE(menu, w.pmnPopupSymbol);
+    QCOMPARE(f.tray.menu, w.pmnPopupSymbol);
+    QCOMPARE(at, f.windows.cursor);
+    QCOMPARE(entries.contains(QStringLiteral("Restore")), minimised);
+    QCOMPARE(entries.contains(QStringLiteral("Minimize")), !minimised);
+    QVERIFY(entries.contains(QStringLiteral("Exit")));
+}
+
+void TestTray::restoreFromTheTrayMenu()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QTest::keyClick(w.mplMediaPlayer, Qt::Key_F12);
+    QVERIFY(w.isHidden());
+
+    withPopup(&w, [&] { f.tray.clickRight(); }, [&](QMenu *m) {
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(w.mnuRestore).center());
+    });
+    QVERIFY(w.isVisible());
+    QVERIFY(!f.windows.minimized);
+}
+
+void TestTray::trayLeftClickRestores_data()
+{
+    QTest::addColumn<bool>("minimised");
+
+    QTest::newRow("window minimised") << true;
+    QTest::newRow("window shown") << false;
+}
+
+void TestTray::trayLeftClickRestores()
+{
+    QFETCH(bool, minimised);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    if (minimised)
+        w.mnuMinimize->trigger();
+    const QPoint place = w.pos();
+
+    f.tray.clickLeft();
+    QVERIFY(w.isVisible());
+    QVERIFY(!f.windows.minimized);
+    QCOMPARE(f.windows.broughtToFront, 1);
+    QCOMPARE(w.pos(), place);
+}
+
+void TestTray::escapeWhileTypingClosesAndSaves()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QFile::remove(w.settingsFilePath());
+    typeInto(w, w.edtTimeMinutes, QStringLiteral("3"));
+    QCOMPARE(w.edtTimeMinutes->text(), QStringLiteral("3"));
+
+    // The field kept the typed key for itself; the next key is the window's all the same.
+    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Escape);
+    QVERIFY(w.isHidden());
+    QVERIFY(!f.tray.shown);
+    QVERIFY(f.player.calls.contains(QStringLiteral("close")));
+    QFile settings(w.settingsFilePath());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), QByteArray("\r\n300\r\n200\r\n\r\n\r\n"));
+}
+
+void TestTray::f12Minimises_data()
+{
+    QTest::addColumn<Focus>("focus");
+
+    QTest::newRow("nothing typed") << Focus::Sink;
+    QTest::newRow("typing minutes") << Focus::MinutesField;
+    QTest::newRow("selecting a target time") << Focus::TargetBox;
+}
+
+void TestTray::f12Minimises()
+{
+    QFETCH(Focus, focus);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QWidget *target = focusOn(w, focus);
+    QVERIFY(target->hasFocus());
+    const int offTaskbar = f.windows.offTaskbarCalls;
+
+    QTest::keyClick(target, Qt::Key_F12);
+    QVERIFY(f.windows.minimized);
+    QVERIFY(w.isHidden());
+    QVERIFY(f.windows.offTaskbarCalls > offTaskbar);
+}
+
+void TestTray::f1OpensOneInfoWindow_data()
+{
+    QTest::addColumn<Focus>("focus");
+
+    QTest::newRow("nothing typed") << Focus::Sink;
+    QTest::newRow("typing minutes") << Focus::MinutesField;
+    QTest::newRow("selecting a target time") << Focus::TargetBox;
+}
+
+void TestTray::f1OpensOneInfoWindow()
+{
+    QFETCH(Focus, focus);
+
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    QWidget *target = focusOn(w, focus);
+    QVERIFY(target->hasFocus());
+    const int before = infoWindows();
+
+    // Seen by the window before the control, and only once when the control passes it on.
+    QTest::keyClick(target, Qt::Key_F1);
+    QCOMPARE(infoWindows(), before + 1);
+}
+
+void TestTray::minimisePictureComesBackAtRest()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    const TFormBriskoTimer::PictureButton &minimise = w.pictureButton(Button::Minimize);
+    moveTo(w, pointOn(w, Button::Minimize));
+    press(w, pointOn(w, Button::Minimize));
+    QVERIFY(minimise.active->isVisible());
+    release(w, pointOn(w, Button::Minimize));
+    QVERIFY(f.windows.minimized);
+    QVERIFY(w.isHidden());
+
+    f.tray.clickLeft();
+    QVERIFY(w.isVisible());
+    QVERIFY(minimise.normal->isVisible());
+    QVERIFY(minimise.hover->isHidden());
+    QVERIFY(minimise.active->isHidden());
+}
+
+void TestTray::draggingTheBackgroundMovesTheWindow_data()
+{
+    QTest::addColumn<bool>("windowManagerMoves");
+
+    QTest::newRow("window manager moves it") << true;
+    QTest::newRow("moved by hand") << false;
+}
+
+void TestTray::draggingTheBackgroundMovesTheWindow()
+{
+    QFETCH(bool, windowManagerMoves);
+
+    WindowFixture f;
+    f.windows.systemMoveWorks = windowManagerMoves;
+    TFormBriskoTimer &w = startReturning(f);
+    const QPoint place = w.pos();
+    QCOMPARE(place, QPoint(300, 200));
+
+    press(w, background);
+    QCOMPARE(f.windows.systemMoves, 1);
+    QTest::mouseMove(w.windowHandle(), background + QPoint(20, 30));
+    const QPoint moved = windowManagerMoves ? place : place + QPoint(20, 30);
+    QCOMPARE(w.pos(), moved);
+    // The pointer is where the press was, relative to the window that moved with it.
+    QTest::mouseMove(w.windowHandle(), background + QPoint(5, -10));
+    const QPoint movedAgain = windowManagerMoves ? place : moved + QPoint(5, -10);
+    QCOMPARE(w.pos(), movedAgain);
+    release(w, background);
+
+    moveTo(w, background + QPoint(40, 40));
+    QCOMPARE(w.pos(), movedAgain);
+}
+
+void TestTray::rightPressOnTheBackgroundOpensTheMenu()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
+    f.windows.cursor = QPoint(120, 80);
+
+    QPoint at;
+    const QMenu *menu = withPopup(&w, [&] { press(w, background, Qt::RightButton); },
+                                  [&](QMenu *m) { at = m->pos(); });
+    release(w, background, Qt::RightButton);
+    QCOMPARE(menu, w.pmnPopupSymbol);
+    QCOMPARE(at, f.windows.cursor);
+    // The press took the focus from the field, which applied what was typed.
+    QVERIFY(w.mplMediaPlayer->hasFocus());
+    QCOMPARE(w.remainingSeconds(), 1800);
+    QCOMPARE(w.pos(), QPoint(300, 200));
+}
+
+void TestTray::visitOpensTheSiblingPage()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startReturning(f);
+    w.mnuVisitVantiro->trigger();
+    QCOMPARE(f.shell.opened, QList<QUrl>{platform::WebAddresses().siblingEnglish});
+}
+
+QTEST_MAIN(TestTray)
+#include "tst_tray.moc"
