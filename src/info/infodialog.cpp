@@ -27,11 +27,7 @@ QList<QPointer<TShowInfoDialog>> &allWindows()
 void keepUntilQuit(TShowInfoDialog *window)
 {
     static const bool deleteAtQuit = [] {
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
-            const QList<QPointer<TShowInfoDialog>> windows = std::exchange(allWindows(), {});
-            for (const QPointer<TShowInfoDialog> &w : windows)
-                delete w.data();
-        });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &deleteInfoWindows);
         return true;
     }();
     Q_UNUSED(deleteAtQuit);
@@ -66,6 +62,13 @@ void applyHintSettings()
 }
 
 } // namespace
+
+void deleteInfoWindows()
+{
+    const QList<QPointer<TShowInfoDialog>> windows = std::exchange(allWindows(), {});
+    for (const QPointer<TShowInfoDialog> &w : windows)
+        delete w.data();
+}
 
 void ShowInfo(const QString &language, const platform::Services &services)
 {

@@ -11,4 +11,8 @@ namespace info {
 /// windows belong to the application and live until it quits.
 void ShowInfo(const QString &language, const platform::Services &services);
 
+/// Deletes every info window. The application does it when it quits; whoever ends the
+/// windows' life some other way (a test) calls it before the services go away.
+void deleteInfoWindows();
+
 } // namespace info

@@ -9,6 +9,7 @@
 #include "fakeshell.h"
 #include "faketrayicon.h"
 #include "fakewindowsystem.h"
+#include "infodialog.h"
 #include "mainwindow.h"
 #include "services.h"
 
@@ -31,6 +32,14 @@ struct WindowFixture
     QTemporaryDir appDir;
     QTemporaryDir userDir;
     std::unique_ptr<TFormBriskoTimer> window;
+
+    /// Info windows opened by the window (first tick, F1) outlive it in the program;
+    /// here they go with the fixture, before the fake services they point to.
+    ~WindowFixture()
+    {
+        window.reset();
+        info::deleteInfoWindows();
+    }
 
     [[nodiscard]] platform::Services services()
     {

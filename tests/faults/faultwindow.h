@@ -9,6 +9,7 @@
 #include "fakeshell.h"
 #include "faketrayicon.h"
 #include "fakewindowsystem.h"
+#include "infodialog.h"
 #include "mainwindow.h"
 #include "services.h"
 
@@ -36,6 +37,9 @@ struct FaultWindow
     ~FaultWindow()
     {
         window.reset();
+        // Info windows outlive the main window in the program; here they go before the
+        // fake services they point to.
+        info::deleteInfoWindows();
         QDir::setCurrent(previousCurrent);
     }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the .deb (scripts/package-test.sh [build-dir]), checks its desktop and AppStream files, installs it on this machine and
+# starts the installed program once (offscreen): it must come up, close on SIGTERM and
+# keep its settings in the per-user configuration folder, as an installed program does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh --tests
+sudo=(); [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+for tool in appstreamcli desktop-file-validate; do
+    command -v "$tool" >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends appstream desktop-file-utils
+done
+appstreamcli validate --no-net --pedantic data/org.example.BriskoTimer.metainfo.xml
+desktop-file-validate data/org.example.BriskoTimer.desktop
+
+# An existing build (CI passes the test build) saves building the program again.
+build=${1:-build-package}
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRISKO_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target brisko-timer --parallel "$(nproc)"
+rm -f "$build"/brisko-timer_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(ls "$build"/brisko-timer_*.deb | head -n1)
+echo "package: $deb"
+dpkg-deb --field "$deb" Depends
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb" >/dev/null
+
+test -x /usr/bin/brisko-timer
+test -f /usr/share/applications/org.example.BriskoTimer.desktop
+test -f /usr/share/metainfo/org.example.BriskoTimer.metainfo.xml
+test -f /usr/share/icons/hicolor/48x48/apps/org.example.BriskoTimer.png
+/usr/bin/brisko-timer --version
+
+home=$(mktemp -d)
+export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=offscreen
+/usr/bin/brisko-timer -t5 >/dev/null 2>&1 &
+pid=$!
+sleep 2
+kill -0 "$pid"          # it is up and running
+kill -TERM "$pid"
+wait "$pid"             # and closes cleanly on SIGTERM
+test -f "$home/.config/Brisko-Timer/Brisko-Timer.ini"
+test ! -e /usr/bin/Brisko-Timer.ini
+rm -rf "$home"
+echo "package: 1 passed, 0 failed"
