@@ -75,9 +75,22 @@ SettingsLocation::SettingsLocation(QString appDir, QString userConfigDir)
 {
 }
 
+bool isSystemProgramDir(const QString &dir)
+{
+    // Where package managers put programs. Root can write there, but a settings file
+    // beside /usr/bin/brisko-timer would be shared by every user and owned by no package.
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(dir)) + u'/';
+    for (const char *prefix : {"/usr/", "/bin/", "/sbin/", "/opt/", "/snap/", "/app/"}) {
+        if (clean.startsWith(QLatin1StringView(prefix)))
+            return true;
+    }
+    return false;
+}
+
 bool SettingsLocation::appDirWritable() const
 {
-    return QFileInfo(QFileInfo(m_appFile).absolutePath()).isWritable();
+    const QString dir = QFileInfo(m_appFile).absolutePath();
+    return !isSystemProgramDir(dir) && QFileInfo(dir).isWritable();
 }
 
 std::optional<QString> SettingsLocation::fileToRead() const

@@ -27,9 +27,13 @@ struct SettingsContents
 /// as an empty line instead, so the position lines stay where they belong.
 [[nodiscard]] QByteArray serializeSettings(const QString &mediaFileName, int left, int top);
 
+/// True for the folders where installed programs live (/usr/bin, /opt/..., ...).
+[[nodiscard]] bool isSystemProgramDir(const QString &dir);
+
 /// Where the settings file lives. It sits beside the executable; where that directory is
-/// not writable (an installed program) the same file lives in the per-user configuration
-/// directory, and a file beside the executable is still read while there is no user one.
+/// not writable or is a system program folder (an installed program) the same file lives
+/// in the per-user configuration directory, and a file beside the executable is still
+/// read while there is no user one.
 class SettingsLocation
 {
 public:

@@ -89,6 +89,8 @@ class TestSettingsFile : public QObject
     Q_OBJECT
 
 private slots:
+    void shouldTellSystemProgramFolders_data();
+    void shouldTellSystemProgramFolders();
     void shouldReadWhateverLineEndsTheFileHas_data();
     void shouldReadWhateverLineEndsTheFileHas();
     void shouldWriteFiveLinesEndingInCrLf_data();
@@ -418,6 +420,27 @@ void TestSettingsFile::shouldMoveToTheUserFileWhenTheProgramDirIsReadOnly()
     QCOMPARE(location.fileToRead(), optional(userFile));
     QCOMPARE(contentsOf(userFile), changed);
     QCOMPARE(contentsOf(appFile), old);
+}
+
+void TestSettingsFile::shouldTellSystemProgramFolders_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<bool>("system");
+    QTest::newRow("usr bin") << u"/usr/bin"_s << true;
+    QTest::newRow("usr local bin") << u"/usr/local/bin/"_s << true;
+    QTest::newRow("opt") << u"/opt/brisko"_s << true;
+    QTest::newRow("bin") << u"/bin"_s << true;
+    QTest::newRow("home") << u"/home/anna/timer"_s << false;
+    QTest::newRow("tmp") << u"/tmp/x"_s << false;
+    QTest::newRow("usrlike name") << u"/usrdata/timer"_s << false;
+    QTest::newRow("dot dot out of usr") << u"/usr/../home/timer"_s << false;
+}
+
+void TestSettingsFile::shouldTellSystemProgramFolders()
+{
+    QFETCH(QString, dir);
+    QFETCH(bool, system);
+    QCOMPARE(core::isSystemProgramDir(dir), system);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFile)
