@@ -29,10 +29,13 @@ def proc_field(pid, path, key):
 
 
 def cpu_ms(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) * 1000.0 / ticks
+    """Time on the CPU of every thread, from the scheduler's own clock: exact, where the
+    tick-sampled utime/stime would charge a process that wakes briefly by chance."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total / 1e6
 
 
 def one_run(cmd, name, display, cwd, cpu_seconds):

@@ -59,6 +59,15 @@ void preferX11()
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+/// The window repaints a field of a few hundred pixels once a second. Shared-memory
+/// images cost a round trip to the X server for each repaint, more than copying so few
+/// pixels over the socket.
+void preferPlainX11Images()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 #ifdef Q_OS_UNIX
 int signalPipe[2] = {-1, -1};
 
@@ -108,6 +117,7 @@ int main(int argc, char *argv[])
     }
 
     preferX11();
+    preferPlainX11Images();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisko-Timer"));
     QApplication::setApplicationVersion(QStringLiteral(BRISKO_VERSION));
