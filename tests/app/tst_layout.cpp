@@ -23,6 +23,7 @@ private Q_SLOTS:
     void windowIsCutToAnEllipse();
     void pointBelongsToTopmostControl_data();
     void pointBelongsToTopmostControl();
+    void picturesMatchTheScreenDensity();
 
 private:
     WindowFixture m_fixture;
@@ -135,6 +136,23 @@ void TestLayout::pointBelongsToTopmostControl()
     const QWidget *hit = w.childAt(point);
     QVERIFY(hit);
     QCOMPARE(hit->objectName(), expected);
+}
+
+void TestLayout::picturesMatchTheScreenDensity()
+{
+    // Also run with QT_SCALE_FACTOR=2: the window keeps its logical size and shape (the
+    // tests above) and draws the double-size pictures, so they stay sharp.
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == u"2")
+        QCOMPARE(ratio, 2.0);
+    const TFormBriskoTimer &w = *m_fixture.window;
+    QCOMPARE(w.size(), QSize(188, 242));
+    for (const PictureWidget *p : {w.imgForm, w.pictureButton(TFormBriskoTimer::Button::PlusFive).hover}) {
+        QVERIFY(!p->picture().isNull());
+        QCOMPARE(p->picture().devicePixelRatio(), ratio > 1.0 ? 2.0 : 1.0);
+        QCOMPARE(p->picture().deviceIndependentSize().toSize(),
+                 p == w.imgForm ? QSize(188, 242) : QSize(56, 56));
+    }
 }
 
 QTEST_MAIN(TestLayout)
