@@ -62,6 +62,9 @@ void TFormBriskoTimer::createControls()
     setObjectName(QStringLiteral("FormBriskoTimer"));
     setWindowTitle(QStringLiteral("MP3 Brisko Timer"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The timer usually sits beside the window being worked in: its hints show without
+    // clicking it first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setAutoFillBackground(true);
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, Qt::gray);
