@@ -1,6 +1,7 @@
 // Start and close of the main window.
 #include "mainwindow.h"
 #include "commandline.h"
+#include "hints.h"
 #include "picturewidget.h"
 #include "placement.h"
 #include "settingsfile.h"
@@ -14,10 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPalette>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolTip>
 
 namespace {
 
@@ -26,20 +25,6 @@ QString withTrailingSeparator(const QString &dir)
     const QString clean = QDir::cleanPath(dir);
     return clean.endsWith(u'/') ? clean : clean + u'/';
 }
-
-/// Hints wait 400 ms before they show.
-class HintStyle final : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return 400;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 } // namespace
 
@@ -119,21 +104,10 @@ void TFormBriskoTimer::tmrFirstStartTimer()
     tmrFirstStart->stop();
     setAcceptDrops(true);
     m_started = true;
-    applyHintSettings();
+    ::applyHintSettings();
     addTrayIcon();
     FormResize();
     setCountdownEnabled(true);
-}
-
-void TFormBriskoTimer::applyHintSettings()
-{
-    // Application-wide, as every hint of the program looks the same.
-    QPalette hints = QToolTip::palette();
-    hints.setColor(QPalette::ToolTipBase, Qt::white);
-    hints.setColor(QPalette::ToolTipText, Qt::black);
-    QToolTip::setPalette(hints);
-    if (!dynamic_cast<HintStyle *>(QApplication::style()))
-        QApplication::setStyle(new HintStyle);
 }
 
 void TFormBriskoTimer::FormResize()

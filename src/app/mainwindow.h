@@ -3,6 +3,7 @@
 #include "countdown.h"
 #include "hoverstate.h"
 #include "services.h"
+#include "windowdrag.h"
 
 #include <QPointer>
 #include <QString>
@@ -189,7 +190,6 @@ private:
     void FormCreate(const QStringList &parameters);
     void FormCloseQuery();
     void applyCommandLine(const QStringList &parameters);
-    void applyHintSettings();
 
     // layout.cpp
     void createControls();
@@ -225,8 +225,6 @@ private:
     void refreshTrayIcon();
     void removeTrayIcon();
     void openMenuAtCursor();
-    void startDrag(QWidget *source, QPoint localPos);
-    void continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons);
 
     // picturebuttons.cpp
     void connectPictureButtons();
@@ -273,7 +271,5 @@ private:
     bool m_started = false;
     bool m_closed = false;
     QEvent *m_previewedKey = nullptr;
-    /// Dragging by hand where the window manager does not move the window.
-    QPointer<QWidget> m_dragSource;
-    QPoint m_dragOffset;
+    WindowDrag m_drag{this};
 };

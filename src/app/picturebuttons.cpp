@@ -68,7 +68,7 @@ void TFormBriskoTimer::connectPictureButtons()
     for (PictureWidget *background : {imgForm, imgBackgroundBlink}) {
         connect(background, &PictureWidget::mouseMoved, this,
                 [this, background](QPoint pos, Qt::MouseButtons buttons) {
-                    continueDrag(background, pos, buttons);
+                    m_drag.follow(background, pos, buttons);
                     imgFormMouseMove();
                 });
         connect(background, &PictureWidget::mousePressed, this,

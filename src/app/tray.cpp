@@ -169,30 +169,10 @@ void TFormBriskoTimer::keyPressEvent(QKeyEvent *event)
 void TFormBriskoTimer::FormMouseDown(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
 {
     if (buttons & Qt::LeftButton)
-        startDrag(source ? source : imgForm, localPos);
+        m_drag.start(*m_services.windows, source ? source : imgForm, localPos);
     else if (buttons & Qt::RightButton)
         openMenuAtCursor();
     moveFocusToSink();
-}
-
-void TFormBriskoTimer::startDrag(QWidget *source, QPoint localPos)
-{
-    if (m_services.windows->startSystemMove(this))
-        return;
-    // No window manager to do it: follow the pointer by hand until the button is up.
-    m_dragSource = source;
-    m_dragOffset = source->mapTo(this, localPos);
-}
-
-void TFormBriskoTimer::continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons)
-{
-    if (m_dragSource != source)
-        return;
-    if (!(buttons & Qt::LeftButton)) {
-        m_dragSource = nullptr;
-        return;
-    }
-    move(source->mapToGlobal(localPos) - m_dragOffset);
 }
 
 bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)

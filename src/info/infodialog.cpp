@@ -1,5 +1,6 @@
 #include "infodialog.h"
 
+#include "hints.h"
 #include "placement.h"
 #include "showinfodialog.h"
 #include "windowsystem.h"
@@ -7,9 +8,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QToolTip>
 
 #include <utility>
 
@@ -32,33 +31,6 @@ void keepUntilQuit(TShowInfoDialog *window)
     }();
     Q_UNUSED(deleteAtQuit);
     allWindows().append(window);
-}
-
-constexpr int hintDelayMs = 400;
-
-/// Hints wait 400 ms before they show.
-class HintDelayStyle final : public QProxyStyle
-{
-public:
-    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return hintDelayMs;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-/// The program's start sets the same values for the whole application; this only
-/// restores them should something have changed them since.
-void applyHintSettings()
-{
-    QPalette hints = QToolTip::palette();
-    hints.setColor(QPalette::ToolTipBase, Qt::white);
-    hints.setColor(QPalette::ToolTipText, Qt::black);
-    QToolTip::setPalette(hints);
-    if (QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) != hintDelayMs)
-        QApplication::setStyle(new HintDelayStyle);
 }
 
 } // namespace

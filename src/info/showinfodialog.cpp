@@ -216,7 +216,7 @@ void TShowInfoDialog::connectHandlers()
             [this](Qt::MouseButton, Qt::MouseButtons, QPoint pos) { imgInfoMouseDown(imgInfo, pos); });
     connect(imgInfo, &PictureWidget::mouseMoved, this, [this](QPoint pos, Qt::MouseButtons buttons) {
         imgInfoMouseMove();
-        continueDrag(imgInfo, pos, buttons);
+        m_drag.follow(imgInfo, pos, buttons);
     });
     connect(imgExit, &PictureWidget::clicked, this, &TShowInfoDialog::imgExitClick);
 
@@ -224,7 +224,7 @@ void TShowInfoDialog::connectHandlers()
         connect(label, &InfoLabel::mousePressed, this,
                 [this, label](Qt::MouseButton, QPoint pos) { mmoTextMouseDown(label, pos); });
         connect(label, &InfoLabel::mouseDragged, this,
-                [this, label](QPoint pos, Qt::MouseButtons buttons) { continueDrag(label, pos, buttons); });
+                [this, label](QPoint pos, Qt::MouseButtons buttons) { m_drag.follow(label, pos, buttons); });
         connect(label, &InfoLabel::clicked, this, &TShowInfoDialog::mmoTextClick);
     }
     for (InfoLabel *label : {llbVantiroLink, lblTunetickLink}) {
@@ -368,38 +368,18 @@ bool TShowInfoDialog::eventFilter(QObject *watched, QEvent *event)
 
 void TShowInfoDialog::imgInfoMouseDown(QWidget *source, QPoint localPos)
 {
-    startDrag(source, localPos);
+    m_drag.start(*m_services.windows, source, localPos);
 }
 
 void TShowInfoDialog::mmoTextMouseDown(QWidget *source, QPoint localPos)
 {
-    startDrag(source, localPos);
+    m_drag.start(*m_services.windows, source, localPos);
     btnDummy->setFocus(Qt::OtherFocusReason);
 }
 
 void TShowInfoDialog::mmoTextClick()
 {
     btnDummy->setFocus(Qt::OtherFocusReason);
-}
-
-void TShowInfoDialog::startDrag(QWidget *source, QPoint localPos)
-{
-    if (m_services.windows->startSystemMove(this))
-        return;
-    // No window manager to do it: follow the pointer by hand until the button is up.
-    m_dragSource = source;
-    m_dragOffset = source->mapTo(this, localPos);
-}
-
-void TShowInfoDialog::continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons)
-{
-    if (m_dragSource != source)
-        return;
-    if (!(buttons & Qt::LeftButton)) {
-        m_dragSource = nullptr;
-        return;
-    }
-    move(source->mapToGlobal(localPos) - m_dragOffset);
 }
 
 // ---- the logo -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services.h"
+#include "windowdrag.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -129,13 +130,10 @@ private:
     [[nodiscard]] QList<InfoLabel *> textLabels() const;
     void setSiblingHint(const QString &hint);
     void placeTextAfterSiblingLink();
-    void startDrag(QWidget *source, QPoint localPos);
-    void continueDrag(QWidget *source, QPoint localPos, Qt::MouseButtons buttons);
 
     platform::Services m_services;
     /// Dragging by hand where the window manager does not move the window.
-    QPointer<QWidget> m_dragSource;
-    QPoint m_dragOffset;
+    WindowDrag m_drag{this};
 };
 
 } // namespace info
