@@ -544,9 +544,9 @@ def draw_face(cv, key, look):
     else:
         cv.paint((255, 255, 255), mul(cv.blur(edge, 0.3), tl), 0.9)
         cv.paint(darker(stops[-1][1], 0.3), mul(edge, br), 0.55)
-        spec = cv.blur(cv.ellipse((x0 + w * 0.16, y0 + h * 0.08, x0 + w * 0.56,
+        shine = cv.blur(cv.ellipse((x0 + w * 0.16, y0 + h * 0.08, x0 + w * 0.56,
                                    y0 + h * (0.30 if h > w * 1.3 else 0.36))), min(w, h) * 0.06)
-        cv.paint((255, 255, 255), mul(spec, face), 0.5)
+        cv.paint((255, 255, 255), mul(shine, face), 0.5)
     cv.paint((20, 26, 38), cv.blur(minus(face, key.mask(cv, -0.45)), 0.2), 0.35)
     key.symbol(cv, key, look)
     return face
