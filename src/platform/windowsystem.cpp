@@ -32,7 +32,27 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     free(reply);
     return atom;
 }
+
+/// Atoms never change for a connection: asked for once, not on every alarm tick.
+struct StateAtoms
+{
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t skipPager = XCB_ATOM_NONE;
+};
+
+const StateAtoms &stateAtoms(xcb_connection_t *c)
+{
+    static const StateAtoms atoms{internAtom(c, "_NET_WM_STATE"),
+                                  internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                  internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    return atoms;
+}
 #endif
+
+/// Set on a window while it is known to be off the taskbar. Hiding (minimising) clears
+/// it, since the window manager drops the state of a window that is unmapped.
+constexpr char offTaskbarProperty[] = "_brisko_off_taskbar";
 
 } // namespace
 
@@ -62,10 +82,14 @@ void QtWindowSystem::keepOffTaskbar(QWidget *window)
     xcb_connection_t *c = x11Connection();
     if (!c)
         return;
+    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping.
+    if (window->isVisible() && window->property(offTaskbarProperty).toBool())
+        return;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    const xcb_atom_t skipPager = internAtom(c, "_NET_WM_STATE_SKIP_PAGER");
+    const StateAtoms &known = stateAtoms(c);
+    const xcb_atom_t state = known.state;
+    const xcb_atom_t skipTaskbar = known.skipTaskbar;
+    const xcb_atom_t skipPager = known.skipPager;
     if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
     // An unmapped window announces its state in the property; a mapped one has to ask
@@ -86,6 +110,7 @@ void QtWindowSystem::keepOffTaskbar(QWidget *window)
         xcb_send_event(c, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&event));
+        window->setProperty(offTaskbarProperty, true);
     }
     xcb_flush(c);
 #else
@@ -104,8 +129,10 @@ void QtWindowSystem::minimizeApplication()
     if (m_minimized)
         return;
     m_minimized = true;
-    if (m_main)
+    if (m_main) {
         m_main->hide();
+        m_main->setProperty(offTaskbarProperty, false);
+    }
 }
 
 void QtWindowSystem::restoreApplication()
