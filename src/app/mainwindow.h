@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 class PictureWidget;
@@ -204,6 +205,9 @@ private:
 
     // manualtime.cpp
     void edtTimeKeyPress(SkinEdit *field, QKeyEvent *event, bool &discard);
+    void enterTimeField(const SkinEdit *field, std::int32_t &valueOnEnter, const QString &hint);
+    /// Applies minutes * 60 + seconds when both are given, then ends the editing.
+    void leaveTimeField(std::optional<std::int32_t> minutes, std::optional<std::int32_t> seconds);
     void plusClick(std::int32_t step);
     void minusClick(std::int32_t step);
 

@@ -66,59 +66,57 @@ void TFormBriskoTimer::mnuSetClick(QAction *sender)
     stopMediaPlayer();
 }
 
-void TFormBriskoTimer::edtTimeMinutesEnter()
+void TFormBriskoTimer::enterTimeField(const SkinEdit *field, std::int32_t &valueOnEnter, const QString &hint)
 {
     setCountdownEnabled(false);
     // A field emptied by the user keeps the value it had last time.
-    if (const auto minutes = core::toInt32(edtTimeMinutes->text()))
-        m_minutesOnEnter = *minutes;
-    edtHinweiseLabel->setText(txtEnterMinutes);
+    if (const auto value = core::toInt32(field->text()))
+        valueOnEnter = *value;
+    edtHinweiseLabel->setText(hint);
     edtHinweiseLabel->show();
+}
+
+void TFormBriskoTimer::edtTimeMinutesEnter()
+{
+    enterTimeField(edtTimeMinutes, m_minutesOnEnter, txtEnterMinutes);
 }
 
 void TFormBriskoTimer::edtTimeSecondsEnter()
 {
-    setCountdownEnabled(false);
-    if (const auto seconds = core::toInt32(edtTimeSeconds->text()))
-        m_secondsOnEnter = *seconds;
-    edtHinweiseLabel->setText(txtEnterSeconds);
-    edtHinweiseLabel->show();
+    enterTimeField(edtTimeSeconds, m_secondsOnEnter, txtEnterSeconds);
+}
+
+void TFormBriskoTimer::leaveTimeField(std::optional<std::int32_t> minutes, std::optional<std::int32_t> seconds)
+{
+    // Nothing applies when either field does not read as a number, or the sum overflows.
+    const auto total = minutes && seconds ? totalSeconds(*minutes, *seconds) : std::nullopt;
+    if (total) {
+        m_remainingSeconds = *total;
+        stopMediaPlayer();
+        resetElapsedClock();
+    }
+    if (!m_timeSelectionActive)
+        edtHinweiseLabel->hide();
+    setCountdownEnabled(true);
 }
 
 void TFormBriskoTimer::edtTimeMinutesExit()
 {
     const auto minutes = core::toInt32(edtTimeMinutes->text());
-    if (minutes && *minutes != m_minutesOnEnter && *minutes >= 0 && *minutes <= 999) {
-        const auto seconds = core::toInt32(edtTimeSeconds->text());
-        const auto total = seconds ? totalSeconds(*minutes, *seconds) : std::nullopt;
-        if (total) {
-            m_remainingSeconds = *total;
-            stopMediaPlayer();
-            resetElapsedClock();
-        }
-    }
-    if (!m_timeSelectionActive)
-        edtHinweiseLabel->hide();
-    setCountdownEnabled(true);
+    if (minutes && *minutes != m_minutesOnEnter && *minutes >= 0 && *minutes <= 999)
+        leaveTimeField(minutes, core::toInt32(edtTimeSeconds->text()));
+    else
+        leaveTimeField(std::nullopt, std::nullopt);
 }
 
 void TFormBriskoTimer::edtTimeSecondsExit()
 {
-    auto seconds = core::toInt32(edtTimeSeconds->text());
+    const auto seconds = core::toInt32(edtTimeSeconds->text());
     // The typed number is compared before it is capped at 59.
-    if (seconds && *seconds != m_secondsOnEnter && *seconds >= 0) {
-        const std::int32_t s = std::min<std::int32_t>(*seconds, 59);
-        const auto minutes = core::toInt32(edtTimeMinutes->text());
-        const auto total = minutes ? totalSeconds(*minutes, s) : std::nullopt;
-        if (total) {
-            m_remainingSeconds = *total;
-            stopMediaPlayer();
-            resetElapsedClock();
-        }
-    }
-    if (!m_timeSelectionActive)
-        edtHinweiseLabel->hide();
-    setCountdownEnabled(true);
+    if (seconds && *seconds != m_secondsOnEnter && *seconds >= 0)
+        leaveTimeField(core::toInt32(edtTimeMinutes->text()), std::min<std::int32_t>(*seconds, 59));
+    else
+        leaveTimeField(std::nullopt, std::nullopt);
 }
 
 void TFormBriskoTimer::edtTimeMinutesClick()
