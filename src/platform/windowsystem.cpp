@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -54,7 +55,39 @@ const StateAtoms &stateAtoms(xcb_connection_t *c)
 /// it, since the window manager drops the state of a window that is unmapped.
 constexpr char offTaskbarProperty[] = "_brisko_off_taskbar";
 
+/// Keeps the main window off the taskbar from its first mapping on. A widget's Show
+/// event comes after its native window exists and before that window is mapped.
+class MappingWatcher final : public QObject
+{
+public:
+    MappingWatcher(WindowSystem *windows, QWidget *window)
+        : QObject(window)
+        , m_windows(windows)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            m_windows->keepOffTaskbar(m_window);
+        return false;
+    }
+
+private:
+    WindowSystem *m_windows;
+    QWidget *m_window;
+};
+
 } // namespace
+
+void QtWindowSystem::setMainWindow(QWidget *window)
+{
+    m_main = window;
+    if (window)
+        new MappingWatcher(this, window);
+}
 
 void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
 {
@@ -79,6 +112,12 @@ void QtWindowSystem::flash(QWidget *window)
 void QtWindowSystem::keepOffTaskbar(QWidget *window)
 {
 #if BRISKO_HAVE_XCB
+    // Never create the native window here: placed after its creation, the window's own
+    // configure notice can arrive once the window manager has framed it and still read
+    // as a move to the frame's first spot (0, 0), which a close right then would save.
+    // The Show event before each mapping does this instead.
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return;
     xcb_connection_t *c = x11Connection();
     if (!c)
         return;

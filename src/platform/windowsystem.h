@@ -41,7 +41,7 @@ public:
 class QtWindowSystem final : public WindowSystem
 {
 public:
-    void setMainWindow(QWidget *window) override { m_main = window; }
+    void setMainWindow(QWidget *window) override;
     void setTopmost(QWidget *window, bool topmost) override;
     void flash(QWidget *window) override;
     void keepOffTaskbar(QWidget *window) override;

@@ -129,6 +129,27 @@ sleep 1
 check "no info window on a later start" bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 stop_timer
 
+# ---- a close just after the window appears keeps its place ----
+# The window manager's framing races the first events; asked often enough, a stale
+# position would show.
+printf '\r\n300\r\n200\r\n\r\n\r\n' >"$work/placed.ini"
+moved=0
+for attempt in $(seq 20); do
+    cp "$work/placed.ini" "$settings"
+    (cd "$app" && exec ./brisko-timer >>"$work/timer.log" 2>&1) & quick=$!
+    deadline=$((SECONDS + 10))
+    until xdotool search --onlyvisible --pid "$quick" --name '^MP3 Brisko Timer$' >/dev/null 2>&1; do
+        ((SECONDS >= deadline)) && break
+        sleep 0.002
+    done
+    kill -TERM "$quick"; wait "$quick" 2>/dev/null
+    if ! cmp -s "$settings" "$work/placed.ini"; then
+        moved=$((moved + 1))
+        echo "saved instead: $(od -c "$settings" | head -n2 | tr -s ' ')"
+    fi
+done
+check "a close just after mapping keeps the place (moved in $moved of 20)" test "$moved" -eq 0
+
 # ---- reminder mode: topmost and asking for attention ----
 start_timer -t0 -sTake_a_break
 check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
