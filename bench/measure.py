@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Start-up, memory and CPU of the timer against the floor program, on one Xvfb with
-openbox. Every figure is the median of several runs, printed next to the floor's.
+openbox. Every figure is the median of several runs, printed next to the floor's, and so
+are the bound program's: the least a Qt window with the same fixed tick can cost.
 
     bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60]
 """
@@ -71,6 +72,7 @@ def main():
     build = os.path.abspath(args.build)
     timer = os.path.join(build, "src/app/brisko-timer")
     floor = os.path.join(build, "bench/bench_floor")
+    bound = os.path.join(build, "bench/bench_bound")
 
     display = ":%d" % (500 + os.getpid() % 400)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
@@ -85,9 +87,10 @@ def main():
     with open(os.path.join(appdir, "Brisko-Timer.ini"), "wb") as f:
         f.write(b"\r\n300\r\n200\r\n\r\n\r\n")
     try:
-        results = {"floor": [], "timer": []}
+        results = {"floor": [], "bound": [], "timer": []}
         for _ in range(args.runs):
             results["floor"].append(one_run([floor], "Floor Timer", display, appdir, args.cpu_seconds))
+            results["bound"].append(one_run([bound], "Bound Timer", display, appdir, args.cpu_seconds))
             results["timer"].append(one_run([os.path.join(appdir, "brisko-timer")], "MP3 Brisko Timer",
                                             display, appdir, args.cpu_seconds))
     finally:
@@ -96,14 +99,14 @@ def main():
         shutil.rmtree(appdir, ignore_errors=True)
 
     print(f"median of {args.runs} runs, {args.cpu_seconds:.0f} s of counting each")
-    print(f"{'':28}{'floor':>10}{'timer':>10}{'ratio':>8}")
+    print(f"{'':28}{'floor':>10}{'bound':>10}{'ratio':>8}{'timer':>10}{'ratio':>8}")
     for key, label in [("startup_ms", "start-up to mapped (ms)"), ("rss_mb", "resident after 5 s (MB)"),
                        ("pss_mb", "proportional after 5 s (MB)"), ("cpu_ms_per_min", "CPU per minute (ms)"),
                        ("ctx_per_min", "voluntary switches / min")]:
         f = statistics.median(r[key] for r in results["floor"])
+        b = statistics.median(r[key] for r in results["bound"])
         t = statistics.median(r[key] for r in results["timer"])
-        ratio = t / f if f else float("nan")
-        print(f"{label:28}{f:10.1f}{t:10.1f}{ratio:8.2f}")
+        print(f"{label:28}{f:10.1f}{b:10.1f}{b / f:8.2f}{t:10.1f}{t / f:8.2f}")
 
 
 if __name__ == "__main__":
