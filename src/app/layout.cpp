@@ -195,13 +195,18 @@ void TFormBriskoTimer::layoutControls()
 void TFormBriskoTimer::loadSkin()
 {
     imgForm->setPicture(skin::picture(QStringLiteral("main/form.gif")));
-    imgBackgroundBlink->setPicture(skin::picture(QStringLiteral("main/blink.gif")));
+    // What shows only at the alarm or under the pointer is decoded when it first shows.
+    imgBackgroundBlink->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
     static const char *const looks[] = {"normal", "hover", "active"};
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         for (int look = 0; look < 3; ++look) {
             const QString path = u"main/" + QLatin1StringView(buttonInfo[i].skinName) + u'_'
                                  + QLatin1StringView(looks[look]) + u".gif";
-            picture(static_cast<Button>(i), look)->setPicture(skin::picture(path));
+            PictureWidget *w = picture(static_cast<Button>(i), look);
+            if (look == 0)
+                w->setPicture(skin::picture(path));
+            else
+                w->setPicture([path] { return skin::picture(path); });
         }
     }
     setWindowIcon(skin::applicationIcon());

@@ -14,16 +14,34 @@ PictureWidget::PictureWidget(const QString &name, QWidget *parent)
 
 void PictureWidget::setPicture(const QPixmap &pixmap)
 {
+    m_load = nullptr;
     m_pixmap = pixmap;
     update();
 }
 
+void PictureWidget::setPicture(std::function<QPixmap()> load)
+{
+    m_load = std::move(load);
+    m_pixmap = QPixmap();
+    update();
+}
+
+const QPixmap &PictureWidget::picture() const
+{
+    if (m_load) {
+        m_pixmap = m_load();
+        m_load = nullptr;
+    }
+    return m_pixmap;
+}
+
 void PictureWidget::paintEvent(QPaintEvent *)
 {
-    if (m_pixmap.isNull())
+    const QPixmap &pixmap = picture();
+    if (pixmap.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_pixmap);
+    painter.drawPixmap(0, 0, pixmap);
 }
 
 void PictureWidget::mouseMoveEvent(QMouseEvent *event)

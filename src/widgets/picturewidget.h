@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 /// A skin picture: drawn at its natural size from the top-left corner, clipped to the
 /// widget, transparent where the picture is. It takes every mouse event inside its
 /// rectangle (transparent pixels do not pass events through) and reports moves without
@@ -14,7 +16,10 @@ public:
     PictureWidget(const QString &name, QWidget *parent);
 
     void setPicture(const QPixmap &pixmap);
-    [[nodiscard]] const QPixmap &picture() const { return m_pixmap; }
+    /// A picture decoded only when first needed: most looks of a skin never show in a
+    /// session, and decoding them all would slow every start.
+    void setPicture(std::function<QPixmap()> load);
+    [[nodiscard]] const QPixmap &picture() const;
 
 Q_SIGNALS:
     void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
@@ -29,6 +34,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap m_pixmap;
+    mutable QPixmap m_pixmap;
+    mutable std::function<QPixmap()> m_load;
     bool m_leftDown = false;
 };
