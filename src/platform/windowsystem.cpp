@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QVariant>
 #include <QWindow>
 
 #if BRISKO_HAVE_XCB
@@ -51,7 +52,7 @@ const StateAtoms &stateAtoms(xcb_connection_t *c)
 }
 #endif
 
-/// Set on a window while it is known to be off the taskbar. Hiding (minimising) clears
+/// The X window a window was last kept off the taskbar on. Hiding (minimising) clears
 /// it, since the window manager drops the state of a window that is unmapped.
 constexpr char offTaskbarProperty[] = "_brisko_off_taskbar";
 
@@ -121,10 +122,16 @@ void QtWindowSystem::keepOffTaskbar(QWidget *window)
     xcb_connection_t *c = x11Connection();
     if (!c)
         return;
-    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping.
-    if (window->isVisible() && window->property(offTaskbarProperty).toBool())
+    QWindow *handle = window->windowHandle();
+    if (!handle)
         return;
-    const auto id = static_cast<xcb_window_t>(window->winId());
+    // Qt makes a new X window when the stay-on-top flag changed while the window was
+    // hidden (the alarm does that to a minimised timer), and the widget's own id then
+    // names the old one: the state belongs to the X window it was set on.
+    const auto id = static_cast<xcb_window_t>(handle->winId());
+    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping.
+    if (window->isVisible() && window->property(offTaskbarProperty).toULongLong() == id)
+        return;
     const StateAtoms &known = stateAtoms(c);
     const xcb_atom_t state = known.state;
     const xcb_atom_t skipTaskbar = known.skipTaskbar;
@@ -149,7 +156,7 @@ void QtWindowSystem::keepOffTaskbar(QWidget *window)
         xcb_send_event(c, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&event));
-        window->setProperty(offTaskbarProperty, true);
+        window->setProperty(offTaskbarProperty, qulonglong(id));
     }
     xcb_flush(c);
 #else
@@ -170,7 +177,7 @@ void QtWindowSystem::minimizeApplication()
     m_minimized = true;
     if (m_main) {
         m_main->hide();
-        m_main->setProperty(offTaskbarProperty, false);
+        m_main->setProperty(offTaskbarProperty, QVariant());
     }
 }
 

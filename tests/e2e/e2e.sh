@@ -157,6 +157,15 @@ xdotool windowactivate --sync "$(xdotool search --name '^tint2$' | head -n1)" >/
 check "the alarm asks for attention" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
 stop_timer
 
+# ---- the alarm brings a minimised timer back, still off the taskbar ----
+start_timer -t0
+read -r mx my < <(window_pos)
+xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
+sleep 1.5
+wait_for 5 find_main_window
+check "restored by the alarm, still off the taskbar" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+stop_timer
+
 # ---- the alarm plays the remembered sound through the real player ----
 if ((have_pulse)) && command -v sox >/dev/null; then
     sox -n -r 22050 -c 1 "$app/alarm.wav" synth 3 sine 880 vol 0.3
