@@ -1,28 +1,46 @@
 // The floor the timer is measured against: the least a window of its kind can do. A bare
 // frameless 188 x 242 window with two line edits set from the wall clock every 300 ms.
+//
+// With --bound it is the least any window with that fixed tick and a seconds display can
+// cost: nothing focused (no blinking cursor), a text set only when it changed (one small
+// repaint a second) and plain X11 images, as the timer does. It shows how much of the
+// floor's CPU is within reach of a Qt widget program at all.
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    const bool bound = argc > 1 && std::strcmp(argv[1], "--bound") == 0;
+    if (bound && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    window.setWindowTitle(QStringLiteral("Floor Timer"));
+    window.setWindowTitle(bound ? QStringLiteral("Bound Timer") : QStringLiteral("Floor Timer"));
     window.setFixedSize(188, 242);
     auto *minutes = new QLineEdit(&window);
     minutes->setGeometry(56, 49, 34, 21);
     auto *seconds = new QLineEdit(&window);
     seconds->setGeometry(100, 49, 24, 21);
+    if (bound) {
+        minutes->setFocusPolicy(Qt::NoFocus);
+        seconds->setFocusPolicy(Qt::NoFocus);
+    }
+    const auto set = [bound](QLineEdit *edit, const QString &text) {
+        if (!bound || edit->text() != text)
+            edit->setText(text);
+    };
     QTimer tick;
     tick.setInterval(300);
-    QObject::connect(&tick, &QTimer::timeout, &window, [minutes, seconds] {
+    QObject::connect(&tick, &QTimer::timeout, &window, [minutes, seconds, set] {
         const QTime now = QTime::currentTime();
-        minutes->setText(QString::number(now.minute()));
-        seconds->setText(QString::number(now.second()));
+        set(minutes, QString::number(now.minute()));
+        set(seconds, QString::number(now.second()));
     });
     tick.start();
     window.show();

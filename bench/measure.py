@@ -72,7 +72,6 @@ def main():
     build = os.path.abspath(args.build)
     timer = os.path.join(build, "src/app/brisko-timer")
     floor = os.path.join(build, "bench/bench_floor")
-    bound = os.path.join(build, "bench/bench_bound")
 
     display = ":%d" % (500 + os.getpid() % 400)
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
@@ -90,7 +89,7 @@ def main():
         results = {"floor": [], "bound": [], "timer": []}
         for _ in range(args.runs):
             results["floor"].append(one_run([floor], "Floor Timer", display, appdir, args.cpu_seconds))
-            results["bound"].append(one_run([bound], "Bound Timer", display, appdir, args.cpu_seconds))
+            results["bound"].append(one_run([floor, "--bound"], "Bound Timer", display, appdir, args.cpu_seconds))
             results["timer"].append(one_run([os.path.join(appdir, "brisko-timer")], "MP3 Brisko Timer",
                                             display, appdir, args.cpu_seconds))
     finally:
