@@ -57,8 +57,7 @@ void SkinEdit::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = true;
+    m_click.press(event);
     QLineEdit::mousePressEvent(event);
 }
 
@@ -69,11 +68,8 @@ void SkinEdit::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && m_leftDown) {
-        m_leftDown = false;
-        if (rect().contains(event->position().toPoint()))
-            Q_EMIT clicked();
-    }
+    if (m_click.release(event, this))
+        Q_EMIT clicked();
 }
 
 void SkinEdit::contextMenuEvent(QContextMenuEvent *event)

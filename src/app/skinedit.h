@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clicktracker.h"
+
 #include <QLineEdit>
 
 /// A borderless edit line of the skin. It reports the keyboard focus arriving and leaving
@@ -28,7 +30,7 @@ protected:
 
 private:
     Clipboard m_clipboard;
-    bool m_leftDown = false;
+    ClickTracker m_click;
 };
 
 /// Whether a change of keyboard focus counts as entering or leaving a control. Switching

@@ -79,8 +79,7 @@ void InfoLabel::setTextColour(const QColor &colour)
 
 void InfoLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = true;
+    m_click.press(event);
     if (m_kind == Kind::Text)
         Q_EMIT mousePressed(event->button(), event->position().toPoint());
 }
@@ -96,10 +95,7 @@ void InfoLabel::mouseMoveEvent(QMouseEvent *event)
 
 void InfoLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_leftDown)
-        return;
-    m_leftDown = false;
-    if (rect().contains(event->position().toPoint()))
+    if (m_click.release(event, this))
         Q_EMIT clicked();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clicktracker.h"
 #include "services.h"
 #include "windowdrag.h"
 
@@ -58,7 +59,7 @@ private:
 
     Kind m_kind;
     QUrl m_link;
-    bool m_leftDown = false;
+    ClickTracker m_click;
 };
 
 /// The info window: a frameless, skinned window that explains the timer in three

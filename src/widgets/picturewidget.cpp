@@ -51,16 +51,12 @@ void PictureWidget::mouseMoveEvent(QMouseEvent *event)
 
 void PictureWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = true;
+    m_click.press(event);
     Q_EMIT mousePressed(event->button(), event->buttons(), event->position().toPoint());
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_leftDown)
-        return;
-    m_leftDown = false;
-    if (rect().contains(event->position().toPoint()))
+    if (m_click.release(event, this))
         Q_EMIT clicked();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clicktracker.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -36,5 +38,5 @@ protected:
 private:
     mutable QPixmap m_pixmap;
     mutable std::function<QPixmap()> m_load;
-    bool m_leftDown = false;
+    ClickTracker m_click;
 };
