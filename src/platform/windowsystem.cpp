@@ -188,6 +188,7 @@ void QtWindowSystem::restoreApplication()
     m_minimized = false;
     if (m_main) {
         m_main->show();
+        // Again after showing: Qt may have mapped a new X window in place of the old one.
         keepOffTaskbar(m_main);
     }
 }
