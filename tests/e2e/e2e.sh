@@ -2,96 +2,7 @@
 # End-to-end: the built timer on a real X server with a window manager and a tray,
 # driven with xdotool and read through X properties and screenshots.
 #   tests/e2e/e2e.sh path/to/brisko-timer
-set -uo pipefail
-binary=$(readlink -f "$1")
-work=$(mktemp -d)
-display=:$((90 + RANDOM % 800))
-export DISPLAY=$display
-passed=0
-failed=0
-pids=()
-
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() { # name, command...
-    local name=$1; shift
-    if "$@"; then
-        echo "PASS: $name"; passed=$((passed + 1))
-    else
-        echo "FAIL: $name"; failed=$((failed + 1))
-    fi
-}
-
-wait_for() { # seconds, command...
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        ((SECONDS >= deadline)) && return 1
-        sleep 0.1
-    done
-}
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "no X server"; exit 1; }
-openbox >/dev/null 2>&1 & pids+=($!)
-cat >"$work/tint2rc" <<'RC'
-panel_items = TS
-panel_position = bottom center horizontal
-panel_size = 100% 30
-systray_icon_size = 24
-RC
-tint2 -c "$work/tint2rc" >/dev/null 2>&1 & pids+=($!)
-sleep 1
-xsetroot -solid '#00ff00'
-
-# Pulse with a null sink, so the real player has somewhere to play.
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
-have_pulse=0
-if command -v pulseaudio >/dev/null; then
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
-        -L "module-native-protocol-unix" -L "module-null-sink sink_name=e2e" \
-        >"$work/pulse.log" 2>&1 & pids+=($!)
-    wait_for 10 pactl info >/dev/null 2>&1 && have_pulse=1
-fi
-
-app="$work/app"
-mkdir -p "$app"
-cp "$binary" "$app/brisko-timer"
-settings="$app/Brisko-Timer.ini"
-timer_pid=
-
-start_timer() {
-    (cd "$app" && exec ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
-    pids+=("$timer_pid")
-    window=
-    wait_for 10 find_main_window
-}
-
-# The tray icon's window carries the same name: the main window is the 188 x 242 one.
-find_main_window() {
-    local w
-    for w in $(xdotool search --all --pid "$timer_pid" --name '^MP3 Brisko Timer$' 2>/dev/null); do
-        if xwininfo -id "$w" | grep -q 'Width: 188'; then
-            window=$w
-            return 0
-        fi
-    done
-    return 1
-}
-
-window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
-window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
-pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
-stop_timer() {
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool key --window "$window" Escape
-    wait_for 10 bash -c "! kill -0 $timer_pid 2>/dev/null"
-}
+source "$(dirname "$0")/lib.sh" "$1"
 
 # ---- first start: default place, ellipse, no taskbar entry, tray icon, info window ----
 start_timer
@@ -178,5 +89,4 @@ else
     echo "SKIP: sound check (no PulseAudio or sox)"
 fi
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+finish
