@@ -26,12 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(top == fallback.y() || (-window.height() < top && top < screen.height() - 10));
     }
 
-    // What is written reads back the same (a path with a line break is stored empty).
+    // What is written reads back the same, the path byte for byte (a path read from a line
+    // holds no line break).
     if (contents.hasPosition()) {
-        const QString path = contents.mediaFileName.value_or(QString());
+        const QByteArray path = contents.mediaFileName.value_or(QByteArray());
         const core::SettingsContents again =
             core::parseSettings(core::serializeSettings(path, *contents.left, *contents.top));
         FUZZ_CHECK(again.left == contents.left && again.top == contents.top);
+        FUZZ_CHECK(again.mediaFileName == contents.mediaFileName);
     }
     return 0;
 }

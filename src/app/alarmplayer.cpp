@@ -1,6 +1,7 @@
 // The alarm sound: choosing, dropping, playing, pausing and stopping it.
 #include "mainwindow.h"
 #include "dialogs.h"
+#include "filenames.h"
 #include "mediaplayer.h"
 #include "mince.h"
 #include "picturewidget.h"
@@ -15,14 +16,14 @@
 
 namespace {
 
-QString shortName(const QString &path)
+QString shortName(const QByteArray &path)
 {
-    return core::mince(u' ' + QFileInfo(path).fileName(), 35);
+    return core::mince(u' ' + platform::displayFileName(path), 35);
 }
 
-bool fileExists(const QString &path)
+bool fileExists(const QByteArray &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return platform::fileKind(path) == platform::FileKind::File;
 }
 
 } // namespace
@@ -86,7 +87,7 @@ void TFormBriskoTimer::loadSoundFile(const QString &path, LoadEntry entry)
         reportOpenError();
         return;
     }
-    edtSecondTextLine->setText(shortName(path));
+    edtSecondTextLine->setText(shortName(QFile::encodeName(path)));
     if (entry == LoadEntry::OpenButton) {
         m_openDialogInitialDir = QFileInfo(path).absolutePath();
         m_openDialogFileName = QStringLiteral("*.mp3");

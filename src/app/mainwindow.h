@@ -96,7 +96,8 @@ public:
     [[nodiscard]] bool showInfoOnFirstTick() const { return m_showInfoOnFirstTick; }
     [[nodiscard]] const QString &errorText() const { return m_errorText; }
     [[nodiscard]] const QString &appDir() const { return m_appDir; }
-    [[nodiscard]] const QString &mediaFileName() const { return m_mediaFileName; }
+    /// The sound file's name as the file system has it (see filenames.h).
+    [[nodiscard]] const QByteArray &mediaFileName() const { return m_mediaFileName; }
     [[nodiscard]] const QString &openDialogInitialDir() const { return m_openDialogInitialDir; }
     [[nodiscard]] const QString &openDialogFileName() const { return m_openDialogFileName; }
     [[nodiscard]] bool isCountdownEnabled() const;
@@ -242,7 +243,7 @@ private:
     platform::Services m_services;
     QString m_appDir;
     QString m_userConfigDir;
-    QString m_mediaFileName;
+    QByteArray m_mediaFileName;
     QString m_openDialogInitialDir;
     QString m_openDialogFileName = QStringLiteral("*.mp3");
 

@@ -41,7 +41,8 @@ SettingsContents parseSettings(const QByteArray &bytes)
     const QList<QByteArray> lines = splitLines(bytes);
     if (lines.isEmpty())
         return result;
-    result.mediaFileName = QFile::decodeName(lines.at(0));
+    // Kept as bytes: a name that is not valid text would not survive a decoding.
+    result.mediaFileName = lines.at(0);
     if (lines.size() < 3)
         return result;
     const auto left = toInt32(QString::fromLatin1(lines.at(1)));
@@ -55,7 +56,12 @@ SettingsContents parseSettings(const QByteArray &bytes)
 
 QByteArray serializeSettings(const QString &mediaFileName, int left, int top)
 {
-    QByteArray path = QFile::encodeName(mediaFileName);
+    return serializeSettings(QFile::encodeName(mediaFileName), left, top);
+}
+
+QByteArray serializeSettings(const QByteArray &mediaFileName, int left, int top)
+{
+    QByteArray path = mediaFileName;
     if (path.contains('\r') || path.contains('\n') || path.contains('\0'))
         path.clear();
     QByteArray out;

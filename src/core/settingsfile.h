@@ -11,8 +11,9 @@ namespace core {
 /// lines. Written with CR LF after every line; read with CR LF, CR or LF, up to a NUL.
 struct SettingsContents
 {
-    /// Line 1, when the file had at least one line.
-    std::optional<QString> mediaFileName;
+    /// Line 1, when the file had at least one line: the sound file's name as the file
+    /// system has it, bytes that need not be valid text.
+    std::optional<QByteArray> mediaFileName;
     /// Lines 2 and 3, only when the file had three lines and both are integers.
     std::optional<int> left;
     std::optional<int> top;
@@ -23,8 +24,11 @@ struct SettingsContents
 
 [[nodiscard]] SettingsContents parseSettings(const QByteArray &bytes);
 
-/// A path that holds a line break or NUL cannot be one line of the file: it is stored
-/// as an empty line instead, so the position lines stay where they belong.
+/// The path is written byte for byte. One that holds a line break or NUL cannot be one
+/// line of the file: it is stored as an empty line instead, so the position lines stay
+/// where they belong.
+[[nodiscard]] QByteArray serializeSettings(const QByteArray &mediaFileName, int left, int top);
+/// The same for a path held as text, in the file system's encoding.
 [[nodiscard]] QByteArray serializeSettings(const QString &mediaFileName, int left, int top);
 
 /// True for the folders where installed programs live (/usr/bin, /opt/..., ...).

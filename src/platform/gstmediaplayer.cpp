@@ -1,5 +1,7 @@
 #include "gstmediaplayer.h"
 
+#include "filenames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,16 +130,22 @@ bool GstMediaPlayer::open()
 
     // filesrc would block in open() on a FIFO without a writer, and a device never ends;
     // neither is a sound file. Missing files and folders get GStreamer's own reasons.
-    const QFileInfo info(m_fileName);
-    if (info.exists() && !info.isFile() && !info.isDir())
-        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(m_fileName));
+    if (fileKind(m_fileName) == FileKind::Other)
+        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(QFile::decodeName(m_fileName)));
 
     // Initialised here, not at start-up: loading the plugin registry takes a while.
     GError *error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error))
         return fail(QStringLiteral("GStreamer cannot be started: %1").arg(takeText(error)));
 
-    gchar *uri = gst_filename_to_uri(QFile::encodeName(m_fileName).constData(), &error);
+    // GStreamer takes file names as bytes, as Linux keeps them; GLib's own names on Windows
+    // are UTF-8.
+#ifdef Q_OS_WIN
+    const QByteArray name = QFile::decodeName(m_fileName).toUtf8();
+#else
+    const QByteArray &name = m_fileName;
+#endif
+    gchar *uri = gst_filename_to_uri(name.constData(), &error);
     if (!uri)
         return fail(takeText(error));
     GstElement *playbin = gst_element_factory_make("playbin", nullptr);

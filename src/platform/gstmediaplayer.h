@@ -23,8 +23,9 @@ public:
                             QByteArray audioSink = QByteArrayLiteral("autoaudiosink"));
     ~GstMediaPlayer() override;
 
-    void setFileName(const QString &path) override { m_fileName = path; }
-    [[nodiscard]] QString fileName() const override { return m_fileName; }
+    using MediaPlayer::setFileName;
+    void setFileName(const QByteArray &path) override { m_fileName = path; }
+    [[nodiscard]] QByteArray fileName() const override { return m_fileName; }
     bool open() override;
     void close() override;
     bool play() override;
@@ -47,7 +48,7 @@ private:
     void handleBusEvent(quint64 generation, bool endOfStream, const QString &error);
 
     QByteArray m_audioSink;
-    QString m_fileName;
+    QByteArray m_fileName;
     QString m_error;
     std::unique_ptr<Pipeline> m_pipeline;
     /// Tells the messages of the open pipeline from those still queued from a closed one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QObject>
 #include <QString>
 
@@ -17,8 +19,11 @@ public:
 
     using QObject::QObject;
 
-    virtual void setFileName(const QString &path) = 0;
-    [[nodiscard]] virtual QString fileName() const = 0;
+    /// The file's name as the file system has it (see filenames.h).
+    virtual void setFileName(const QByteArray &path) = 0;
+    /// A name held as text, from a dialog or a drop.
+    void setFileName(const QString &path) { setFileName(QFile::encodeName(path)); }
+    [[nodiscard]] virtual QByteArray fileName() const = 0;
 
     /// Opens the file named by fileName(), closing a file still open first. Returns false
     /// when the file cannot be played; errorMessage() then says why.

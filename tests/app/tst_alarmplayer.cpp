@@ -125,7 +125,7 @@ void TestAlarmPlayer::entryPoints()
 
     choose(f, entry, u"/new/dir/second.mp3"_qs);
 
-    QCOMPARE(f.player.fileName(), u"/new/dir/second.mp3"_qs);
+    QCOMPARE(QFile::decodeName(f.player.fileName()), u"/new/dir/second.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs})); // the old file closed first
     QCOMPARE(w.edtSecondTextLine->text(), u" second.mp3"_qs);
     QVERIFY(w.mnuPlayMP3OrNot->isChecked());
@@ -184,7 +184,7 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
     QVERIFY(w.isCountdownEnabled());
     QVERIFY(!lampOn(w, Button::OpenMP3));
     QCOMPARE(w.mnuPlayMP3OrNot->isChecked(), confirm);
-    QCOMPARE(f.player.fileName(), confirm ? u"/music/chosen.mp3"_qs : QString());
+    QCOMPARE(QFile::decodeName(f.player.fileName()), confirm ? u"/music/chosen.mp3"_qs : QString());
     if (entry == Entry::OpenButton)
         QCOMPARE(w.focusWidget(), w.mplMediaPlayer);
 
@@ -338,7 +338,7 @@ void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
     QApplication::sendEvent(&w, &drop);
     QVERIFY(drop.isAccepted());
 
-    QCOMPARE(f.player.fileName(), u"/music/one.mp3"_qs);
+    QCOMPARE(QFile::decodeName(f.player.fileName()), u"/music/one.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs}));
     QCOMPARE(w.edtSecondTextLine->text(), u" one.mp3"_qs);
     QVERIFY(!w.isPlaying());

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDir>
 
+#include <cstdio>
+
 namespace {
 
 const QString settingsName = u"Brisko-Timer.ini"_qs;
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void remembersSound_data();
     void remembersSound();
     void positionAndSoundSurviveARestart();
+    void soundNameThatIsNotTextSurvivesByteForByte();
     void unwritableProgramFolderUsesUserFolder();
 };
 
@@ -95,7 +98,7 @@ void TestWindowSettings::placesWindowFromFile()
     f.writeSettings(contents);
     TFormBriskoTimer &w = f.create();
     QCOMPARE(w.pos(), position);
-    QCOMPARE(w.mediaFileName(), mediaFileName);
+    QCOMPARE(QFile::decodeName(w.mediaFileName()), mediaFileName);
     QVERIFY(!w.showInfoOnFirstTick()); // a damaged file is still not a first start
 }
 
@@ -131,7 +134,7 @@ void TestWindowSettings::remembersSound()
     QCOMPARE(w.edtSecondTextLine->text(), line);
     QCOMPARE(w.mnuPlayMP3OrNot->isChecked(), checked);
     QCOMPARE(isRed(w.edtSecondTextLine), red);
-    QCOMPARE(f.player.fileName(), pathKept ? sound : QString());
+    QCOMPARE(QFile::decodeName(f.player.fileName()), pathKept ? sound : QString());
     QVERIFY(f.dialogs.errors.isEmpty()); // never a box at start
     QCOMPARE(f.player.calls.contains(u"open"_qs), state != u"vanished");
 
@@ -167,6 +170,27 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     QCOMPARE(again.edtSecondTextLine->text(), u" bell.wav"_qs);
     QVERIFY(again.mnuPlayMP3OrNot->isChecked());
     QVERIFY(again.mediaLoaded());
+}
+
+void TestWindowSettings::soundNameThatIsNotTextSurvivesByteForByte()
+{
+    WindowFixture f;
+    // Latin-1 from an old disk: not UTF-8, and still the name of a file that is there.
+    const QByteArray sound = QFile::encodeName(f.appDir.path()) + "/Gl\xfc" "ck \xff.mp3";
+    QVERIFY(std::rename(QFile::encodeName(makeFile(f.appDir, u"bell.mp3"_qs)).constData(), sound.constData()) == 0);
+    const QByteArray settings = sound + "\r\n300\r\n200\r\n\r\n\r\n";
+    f.writeSettings(settings);
+
+    TFormBriskoTimer &w = f.start();
+    QCOMPARE(w.mediaFileName(), sound);
+    QCOMPARE(f.player.fileName(), sound);
+    QVERIFY(w.mnuPlayMP3OrNot->isChecked());
+    QVERIFY(w.edtSecondTextLine->text().startsWith(u" Gl"));
+    QVERIFY(w.edtSecondTextLine->text().endsWith(u".mp3"));
+
+    w.close();
+    QCOMPARE(readAll(f.appDir.filePath(settingsName)), settings);
+    std::remove(sound.constData()); // QTemporaryDir cannot name it
 }
 
 void TestWindowSettings::unwritableProgramFolderUsesUserFolder()

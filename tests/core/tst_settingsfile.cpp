@@ -111,11 +111,11 @@ private slots:
 void TestSettingsFile::shouldReadWhateverLineEndsTheFileHas_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<optional<QString>>("mediaFileName");
+    QTest::addColumn<optional<QByteArray>>("mediaFileName");
     QTest::addColumn<optional<int>>("left");
     QTest::addColumn<optional<int>>("top");
 
-    const optional<QString> path(u"C:\\Sounds\\gong.mp3"_s);
+    const optional<QByteArray> path("C:\\Sounds\\gong.mp3");
     const optional<int> none;
 
     QTest::newRow("as written: CR LF") << QByteArray("C:\\Sounds\\gong.mp3\r\n386\r\n419\r\n\r\n\r\n")
@@ -139,16 +139,16 @@ void TestSettingsFile::shouldReadWhateverLineEndsTheFileHas_data()
         << raw("C:\\Sounds\\gong.mp3\r\n386\r\n419\0\r\n-5\r\n") << path << optional(386)
         << optional(419);
     QTest::newRow("NUL at the start") << raw("\0C:\\a.mp3\r\n1\r\n2\r\n")
-                                      << optional<QString>() << none << none;
+                                      << optional<QByteArray>() << none << none;
 
-    QTest::newRow("empty file") << QByteArray() << optional<QString>() << none << none;
-    QTest::newRow("one empty line") << QByteArray("\r\n") << optional(QString()) << none << none;
+    QTest::newRow("empty file") << QByteArray() << optional<QByteArray>() << none << none;
+    QTest::newRow("one empty line") << QByteArray("\r\n") << optional(QByteArray()) << none << none;
     QTest::newRow("only the path") << QByteArray("C:\\Sounds\\gong.mp3") << path << none << none;
     QTest::newRow("two lines") << QByteArray("C:\\Sounds\\gong.mp3\r\n386\r\n") << path << none << none;
     QTest::newRow("empty third line") << QByteArray("C:\\Sounds\\gong.mp3\r\n386\r\n\r\n") << path
                                       << none << none;
     QTest::newRow("never had a sound") << QByteArray("\r\n386\r\n419\r\n\r\n\r\n")
-                                       << optional(QString()) << optional(386) << optional(419);
+                                       << optional(QByteArray()) << optional(386) << optional(419);
 
     QTest::newRow("left abc") << QByteArray("C:\\Sounds\\gong.mp3\r\nabc\r\n419\r\n") << path << none
                               << none;
@@ -166,14 +166,18 @@ void TestSettingsFile::shouldReadWhateverLineEndsTheFileHas_data()
                               << none << none;
 
     QTest::newRow("path kept exactly") << QByteArray("  /home/an na/Gl\xc3\xbc" "ck.mp3 \n1\n2\n")
-                                       << optional(u"  /home/an na/Gl\u00fcck.mp3 "_s) << optional(1)
-                                       << optional(2);
+                                       << optional(QByteArray("  /home/an na/Gl\xc3\xbc" "ck.mp3 "))
+                                       << optional(1) << optional(2);
+    // Latin-1 from an old system: not UTF-8, and still the name of the file.
+    QTest::newRow("path that is not UTF-8") << QByteArray("/music/Gl\xfc" "ck \xff.mp3\r\n1\r\n2\r\n")
+                                            << optional(QByteArray("/music/Gl\xfc" "ck \xff.mp3"))
+                                            << optional(1) << optional(2);
 }
 
 void TestSettingsFile::shouldReadWhateverLineEndsTheFileHas()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(optional<QString>, mediaFileName);
+    QFETCH(optional<QByteArray>, mediaFileName);
     QFETCH(optional<int>, left);
     QFETCH(optional<int>, top);
 
@@ -217,19 +221,20 @@ void TestSettingsFile::shouldWriteFiveLinesEndingInCrLf()
 
 void TestSettingsFile::shouldReadBackWhatItWrote_data()
 {
-    QTest::addColumn<QString>("mediaFileName");
+    QTest::addColumn<QByteArray>("mediaFileName");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("top");
-    QTest::newRow("usual") << u"/home/anna/Music/gong.mp3"_s << 386 << 419;
-    QTest::newRow("blanks and umlauts") << u" /home/an na/Gl\u00fcck \u266b.mp3 "_s << -187 << 1069;
-    QTest::newRow("no sound") << QString() << 0 << 0;
-    QTest::newRow("32-bit bounds") << u"a"_s << std::numeric_limits<int>::min()
+    QTest::newRow("usual") << QByteArray("/home/anna/Music/gong.mp3") << 386 << 419;
+    QTest::newRow("blanks and umlauts") << u" /home/an na/Gl\u00fcck \u266b.mp3 "_s.toUtf8() << -187 << 1069;
+    QTest::newRow("not UTF-8") << QByteArray("/music/Gl\xfc" "ck \xff\xfe.mp3") << 1 << 2;
+    QTest::newRow("no sound") << QByteArray() << 0 << 0;
+    QTest::newRow("32-bit bounds") << QByteArray("a") << std::numeric_limits<int>::min()
                                    << std::numeric_limits<int>::max();
 }
 
 void TestSettingsFile::shouldReadBackWhatItWrote()
 {
-    QFETCH(QString, mediaFileName);
+    QFETCH(QByteArray, mediaFileName);
     QFETCH(int, left);
     QFETCH(int, top);
     const core::SettingsContents read = core::parseSettings(core::serializeSettings(mediaFileName, left, top));
@@ -411,7 +416,7 @@ void TestSettingsFile::shouldMoveToTheUserFileWhenTheProgramDirIsReadOnly()
     const optional<QByteArray> bytes = core::readSettingsFile(*first);
     QVERIFY(bytes);
     const core::SettingsContents read = core::parseSettings(*bytes);
-    QCOMPARE(read.mediaFileName, optional(u"/music/old.mp3"_s));
+    QCOMPARE(read.mediaFileName, optional(QByteArray("/music/old.mp3")));
 
     const QByteArray changed = core::serializeSettings(*read.mediaFileName, 100, 200);
     QVERIFY(core::writeSettingsFile(location.fileToWrite(), changed));

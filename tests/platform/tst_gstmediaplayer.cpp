@@ -13,6 +13,8 @@
 #include <gst/check/gsttestclock.h>
 #include <gst/gst.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -42,6 +44,7 @@ private slots:
     void shouldIgnoreWhatAClosedFileHadStillToSay();
     void shouldGiveUpOnAFileThatNeverGetsReady();
     void shouldStopOnAnErrorWhilePlayingAndStartOverOnPlay();
+    void shouldPlayAFileWhoseNameIsNotText();
 
 private:
     /// Moves the pipelines' clock on by `span` and releases every wait of the sink that
@@ -230,7 +233,7 @@ void TestGstMediaPlayer::shouldRefuseFilesItCannotPlay()
     QVERIFY(!player.open());
     QVERIFY(!player.errorMessage().isEmpty());
     QVERIFY2(player.errorMessage().contains(reason), qPrintable(player.errorMessage()));
-    QCOMPARE(player.fileName(), file);
+    QCOMPARE(QFile::decodeName(player.fileName()), file);
     QCOMPARE(player.mode(), Mode::NotReady);
     QVERIFY(!player.play());
     QCOMPARE(player.mode(), Mode::NotReady);
@@ -305,6 +308,24 @@ void TestGstMediaPlayer::shouldStopOnAnErrorWhilePlayingAndStartOverOnPlay()
     QTRY_COMPARE((run(50ms), player.mode()), Mode::Stopped);
     QCOMPARE(player.errorMessage(), reason);
     QCOMPARE(finished.count(), 0);
+}
+
+void TestGstMediaPlayer::shouldPlayAFileWhoseNameIsNotText()
+{
+    // Latin-1 from an old disk: not UTF-8, so no QString holds this name unchanged.
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/Gl\xfc" "ck \xff.wav";
+    QVERIFY(soundfiles::writeWav(path(QStringLiteral("latin1.wav"))));
+    QVERIFY(std::rename(QFile::encodeName(path(QStringLiteral("latin1.wav"))).constData(), name.constData()) == 0);
+    const auto remove = qScopeGuard([&] { std::remove(name.constData()); });
+
+    GstMediaPlayer player(nullptr, timedSink);
+    QSignalSpy finished(&player, &GstMediaPlayer::finished);
+    player.setFileName(name);
+    QVERIFY2(player.open(), qPrintable(player.errorMessage()));
+    QCOMPARE(player.fileName(), name);
+    QVERIFY(player.play());
+    QTRY_COMPARE((run(500ms), finished.count()), 1);
+    QVERIFY(player.errorMessage().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestGstMediaPlayer)

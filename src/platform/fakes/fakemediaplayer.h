@@ -15,14 +15,15 @@ class FakeMediaPlayer final : public MediaPlayer
 public:
     using MediaPlayer::MediaPlayer;
 
-    void setFileName(const QString &path) override { m_fileName = path; }
-    [[nodiscard]] QString fileName() const override { return m_fileName; }
+    using MediaPlayer::setFileName;
+    void setFileName(const QByteArray &path) override { m_fileName = path; }
+    [[nodiscard]] QByteArray fileName() const override { return m_fileName; }
 
     bool open() override
     {
         calls.append(QStringLiteral("open"));
         m_mode = Mode::NotReady;
-        if (failEveryOpen || unplayable.contains(m_fileName)) {
+        if (failEveryOpen || unplayable.contains(QFile::decodeName(m_fileName))) {
             m_error = QStringLiteral("The file cannot be played.");
             return false;
         }
@@ -78,7 +79,7 @@ public:
     int plays = 0;
 
 private:
-    QString m_fileName;
+    QByteArray m_fileName;
     QString m_error;
     Mode m_mode = Mode::NotReady;
 };
