@@ -113,14 +113,29 @@ void TFormBriskoTimer::reopenRememberedSound()
     m_services.player->setFileName(m_mediaFileName);
     edtSecondTextLine->setText(shortName(m_mediaFileName));
     m_mediaLoaded = true;
-    if (!m_services.player->open()) {
-        // No box at start: the line says it all until the user picks another file.
-        setSecondLineRed();
-        edtSecondTextLine->setText(txtSelectMP3);
-        mnuPlayMP3OrNot->setChecked(false);
-        return;
-    }
+    // Opening takes longer than drawing the window: the window comes first, and the file
+    // counts as playable until the player says otherwise, so that an alarm at the first
+    // tick (reminder mode) still sounds.
     mnuPlayMP3OrNot->setChecked(true);
+    connect(m_services.player, &platform::MediaPlayer::opened, this,
+            &TFormBriskoTimer::onRememberedSoundOpened, Qt::SingleShotConnection);
+    m_services.player->openInBackground();
+}
+
+void TFormBriskoTimer::onRememberedSoundOpened(bool playable)
+{
+    if (playable)
+        return;
+    // No box at start: the line says it all until the user picks another file.
+    setSecondLineRed();
+    edtSecondTextLine->setText(txtSelectMP3);
+    mnuPlayMP3OrNot->setChecked(false);
+}
+
+void TFormBriskoTimer::prepareAlarmSound()
+{
+    if (m_mediaLoaded && mnuPlayMP3OrNot->isChecked() && !m_isPlaying)
+        m_services.player->prepare();
 }
 
 void TFormBriskoTimer::btnOpenMP3NormalClick()

@@ -220,6 +220,8 @@ private:
     void loadSoundFile(const QString &path, LoadEntry entry);
     void reportOpenError();
     void reopenRememberedSound();
+    void onRememberedSoundOpened(bool playable);
+    void prepareAlarmSound();
     void onPlayerFinished();
     void onPlayMP3Triggered();
     void setSecondLineRed();

@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QThread>
+#include <QWindow>
 
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -37,6 +42,67 @@ QString errorText(GstMessage *message)
     if (text.isEmpty())
         text = QStringLiteral("The sound cannot be played.");
     return text;
+}
+
+bool isLibav(GstElementFactory *factory)
+{
+    return qstrcmp(gst_plugin_feature_get_plugin_name(GST_PLUGIN_FEATURE(factory)), "libav") == 0;
+}
+
+/// What the factory's elements take in, all sink templates together.
+GstCaps *sinkCaps(GstElementFactory *factory)
+{
+    GstCaps *caps = gst_caps_new_empty();
+    for (const GList *t = gst_element_factory_get_static_pad_templates(factory); t; t = t->next) {
+        auto *pad = static_cast<GstStaticPadTemplate *>(t->data);
+        if (pad->direction == GST_PAD_SINK)
+            caps = gst_caps_merge(caps, gst_static_caps_get(&pad->static_caps));
+    }
+    return caps;
+}
+
+/// libav's audio decoders bring FFmpeg and the hundred libraries behind it into the process
+/// (about 40 MB resident), and autoplugging picks avdec_mp3 over mpg123 at the same rank
+/// by its name. Where one of GStreamer's own decoders takes what a libav decoder takes, the
+/// libav one goes just below it; it is still there for what only it decodes.
+void preferOwnDecoders()
+{
+    GList *decoders = gst_element_factory_list_get_elements(
+        GST_ELEMENT_FACTORY_TYPE_DECODER | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO, GST_RANK_MARGINAL);
+    for (GList *l = decoders; l; l = l->next) {
+        auto *libav = GST_ELEMENT_FACTORY(l->data);
+        if (!isLibav(libav))
+            continue;
+        GstCaps *takes = sinkCaps(libav);
+        guint best = 0;
+        for (GList *o = decoders; o; o = o->next) {
+            auto *own = GST_ELEMENT_FACTORY(o->data);
+            if (isLibav(own))
+                continue;
+            GstCaps *ownTakes = sinkCaps(own);
+            if (gst_caps_can_intersect(takes, ownTakes))
+                best = std::max(best, gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(own)));
+            gst_caps_unref(ownTakes);
+        }
+        gst_caps_unref(takes);
+        if (best > 0 && gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(libav)) >= best)
+            gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(libav), best - 1);
+    }
+    gst_plugin_feature_list_free(decoders);
+}
+
+/// Starts GStreamer once per process, on whichever thread asks first; a second thread
+/// asking meanwhile waits for it. Returns the reason when it cannot start.
+const std::optional<QString> &startGStreamer()
+{
+    static const std::optional<QString> failure = []() -> std::optional<QString> {
+        GError *error = nullptr;
+        if (!gst_init_check(nullptr, nullptr, &error))
+            return QStringLiteral("GStreamer cannot be started: %1").arg(takeText(error));
+        preferOwnDecoders();
+        return std::nullopt;
+    }();
+    return failure;
 }
 
 /// fluiddec looks for a soundfont in the XDG data folders by itself. Only when none of them
@@ -73,11 +139,160 @@ void setUpElement(GstElement * /*playbin*/, GstElement *element, gpointer /*data
         g_object_set(element, "soundfont", soundfont.constData(), nullptr);
 }
 
-/// Ties a bus's sync handler to the player and to the pipeline it was made for.
+/// A playbin for the file, sounding through `sinkDescription`, or nullptr and the reason.
+GstElement *makePlaybin(const QByteArray &fileName, const QByteArray &sinkDescription, QString &reason)
+{
+    if (fileName.isEmpty()) {
+        reason = QStringLiteral("No sound file is chosen.");
+        return nullptr;
+    }
+    // filesrc would block on a FIFO without a writer, and a device never ends; neither is a
+    // sound file. Missing files and folders get GStreamer's own reasons.
+    if (fileKind(fileName) == FileKind::Other) {
+        reason = QStringLiteral("\"%1\" is not a regular file.").arg(QFile::decodeName(fileName));
+        return nullptr;
+    }
+    if (const std::optional<QString> &failure = startGStreamer()) {
+        reason = *failure;
+        return nullptr;
+    }
+    GError *error = nullptr;
+    // GStreamer takes file names as bytes, as Linux keeps them; GLib's own names on Windows
+    // are UTF-8.
+#ifdef Q_OS_WIN
+    const QByteArray name = QFile::decodeName(fileName).toUtf8();
+#else
+    const QByteArray &name = fileName;
+#endif
+    gchar *uri = gst_filename_to_uri(name.constData(), &error);
+    if (!uri) {
+        reason = takeText(error);
+        return nullptr;
+    }
+    GstElement *sink = gst_parse_bin_from_description(sinkDescription.constData(), TRUE, &error);
+    if (!sink) {
+        g_free(uri);
+        reason = QStringLiteral("The audio output \"%1\" cannot be made: %2")
+                     .arg(QString::fromUtf8(sinkDescription), takeText(error));
+        return nullptr;
+    }
+    g_clear_error(&error); // a recoverable complaint; the sink is usable
+    GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+    if (!playbin) {
+        g_free(uri);
+        gst_object_unref(gst_object_ref_sink(sink));
+        reason = QStringLiteral("GStreamer's playbin element is missing.");
+        return nullptr;
+    }
+    gst_object_ref_sink(playbin);
+    // Audio only: the sound of a video file plays and its pictures are not decoded. playbin
+    // still sizes up video sinks while autoplugging, and probing the desktop's ones can
+    // crash without a display (DirectFB), so it is handed one that takes anything.
+    gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio");
+    GstElement *noVideo = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(playbin, "uri", uri, "audio-sink", sink, "video-sink", noVideo, nullptr);
+    g_free(uri);
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(setUpElement), nullptr);
+    return playbin;
+}
+
+/// Plays the file into `sinkDescription` up to its first sound and lets it go again.
+/// Nothing when the file plays, else the reason. Runs on any thread.
+std::optional<QString> checkFile(const QByteArray &fileName, const QByteArray &sinkDescription,
+                                 std::chrono::milliseconds timeout)
+{
+    QString reason;
+    GstElement *playbin = makePlaybin(fileName, sinkDescription, reason);
+    if (!playbin)
+        return reason;
+    GstBus *bus = gst_element_get_bus(playbin);
+    const GstStateChangeReturn change = gst_element_set_state(playbin, GST_STATE_PAUSED);
+    bool ready = change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL;
+    const gint64 deadline = g_get_monotonic_time() + std::chrono::microseconds(timeout).count();
+    while (!ready && reason.isEmpty()) {
+        // A failed state change has posted its error already.
+        const gint64 left = change == GST_STATE_CHANGE_FAILURE
+                                ? 0
+                                : std::max<gint64>(0, deadline - g_get_monotonic_time());
+        GstMessage *message = gst_bus_timed_pop_filtered(
+            bus, GstClockTime(left) * GST_USECOND,
+            GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
+        if (!message)
+            break;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+            reason = errorText(message);
+        else
+            ready = true;
+        gst_message_unref(message);
+    }
+    // NULL joins every streaming thread.
+    gst_element_set_state(playbin, GST_STATE_NULL);
+    gst_object_unref(bus);
+    gst_object_unref(playbin);
+    if (ready)
+        return std::nullopt;
+    if (reason.isEmpty()) {
+        reason = change == GST_STATE_CHANGE_FAILURE
+                     ? QStringLiteral("The sound file cannot be opened.")
+                     : QStringLiteral("The sound file took too long to open.");
+    }
+    return reason;
+}
+
+/// Runs `then` (on the thread of `context`) at a turn of the event loop when no shown
+/// window waits to be drawn for the first time, so that work started there stays off the
+/// way to the first frame. A window that is not drawn within two seconds is not waited for.
+void afterFirstFrames(QObject *context, std::function<void()> then)
+{
+    QTimer::singleShot(0, context, [context, then = std::move(then)]() mutable {
+        QWindow *waiting = nullptr;
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            const auto undrawn = [](const QWindow *w) { return w->isVisible() && !w->isExposed(); };
+            if (const auto it = std::find_if(windows.cbegin(), windows.cend(), undrawn); it != windows.cend())
+                waiting = *it;
+        }
+        if (!waiting) {
+            then();
+            return;
+        }
+        // The window is drawn as its expose event is handled; look again after that.
+        class ExposeWatch : public QObject
+        {
+        public:
+            ExposeWatch(QWindow *window, QObject *context, std::function<void()> then)
+                : QObject(window), m_context(context), m_then(std::move(then))
+            {
+                window->installEventFilter(this);
+                QTimer::singleShot(2000, this, [this] { lookAgain(); });
+            }
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Expose)
+                    lookAgain();
+                return false;
+            }
+
+        private:
+            void lookAgain()
+            {
+                if (m_then && m_context)
+                    afterFirstFrames(m_context, std::move(m_then));
+                m_then = nullptr;
+                deleteLater();
+            }
+            QPointer<QObject> m_context;
+            std::function<void()> m_then;
+        };
+        new ExposeWatch(waiting, context, std::move(then));
+    });
+}
+
+/// Ties a bus's sync handler to the player and to the playbin it was made for.
 struct BusRelay
 {
     GstMediaPlayer *player;
-    quint64 generation;
+    quint64 pipeline;
 };
 
 } // namespace
@@ -86,6 +301,8 @@ struct GstMediaPlayer::Pipeline
 {
     GstElement *playbin = nullptr;
     GstBus *bus = nullptr;
+    /// Has played: PLAYING goes on from where it stands.
+    bool started = false;
 
     Pipeline() = default;
     Pipeline(const Pipeline &) = delete;
@@ -102,15 +319,27 @@ struct GstMediaPlayer::Pipeline
     }
 };
 
-GstMediaPlayer::GstMediaPlayer(QObject *parent, QByteArray audioSink)
+GstMediaPlayer::GstMediaPlayer(QObject *parent, QByteArray audioSink, QByteArray checkSink)
     : MediaPlayer(parent)
     , m_audioSink(std::move(audioSink))
+    , m_checkSink(std::move(checkSink))
 {
+    // Ten seconds hold a stopped sound for a Play that follows; what holds the audio
+    // output longer than that is waiting for nothing.
+    m_idleRelease.setInterval(std::chrono::seconds(10));
+    m_idleRelease.setSingleShot(true);
+    connect(&m_idleRelease, &QTimer::timeout, this, [this] {
+        if (m_mode != Mode::Playing)
+            release(true);
+    });
 }
 
 GstMediaPlayer::~GstMediaPlayer()
 {
     close();
+    // A check still running would report to a player that is gone.
+    for (const auto &check : m_checks)
+        check->wait();
 }
 
 bool GstMediaPlayer::fail(const QString &reason)
@@ -125,88 +354,80 @@ bool GstMediaPlayer::open()
     close();
     m_error.clear();
     m_errorReported = false;
-    if (m_fileName.isEmpty())
-        return fail(QStringLiteral("No sound file is chosen."));
+    if (const std::optional<QString> failure = checkFile(m_fileName, m_checkSink, m_openTimeout))
+        return fail(*failure);
+    m_mode = Mode::Stopped;
+    return true;
+}
 
-    // filesrc would block in open() on a FIFO without a writer, and a device never ends;
-    // neither is a sound file. Missing files and folders get GStreamer's own reasons.
-    if (fileKind(m_fileName) == FileKind::Other)
-        return fail(QStringLiteral("\"%1\" is not a regular file.").arg(QFile::decodeName(m_fileName)));
+void GstMediaPlayer::openInBackground()
+{
+    close();
+    m_error.clear();
+    m_errorReported = false;
+    // Open until the check says otherwise: an alarm that comes first still sounds.
+    m_mode = Mode::Stopped;
+    const quint64 opening = m_openNumber;
+    afterFirstFrames(this, [this, opening] {
+        if (opening != m_openNumber)
+            return;
+        QThread *check = QThread::create([this, opening, fileName = m_fileName,
+                                          sink = m_checkSink, timeout = m_openTimeout] {
+            const std::optional<QString> failure = checkFile(fileName, sink, timeout);
+            QMetaObject::invokeMethod(
+                this, [this, opening, failure] { finishBackgroundOpen(opening, failure); },
+                Qt::QueuedConnection);
+        });
+        m_checks.emplace_back(check);
+        check->start(QThread::LowPriority);
+    });
+}
 
-    // Initialised here, not at start-up: loading the plugin registry takes a while.
-    GError *error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &error))
-        return fail(QStringLiteral("GStreamer cannot be started: %1").arg(takeText(error)));
+void GstMediaPlayer::finishBackgroundOpen(quint64 opening, const std::optional<QString> &failure)
+{
+    std::erase_if(m_checks, [](const std::unique_ptr<QThread> &check) { return check->isFinished(); });
+    if (opening != m_openNumber)
+        return; // another file was opened, or none, since
+    if (failure)
+        fail(*failure);
+    Q_EMIT opened(!failure);
+}
 
-    // GStreamer takes file names as bytes, as Linux keeps them; GLib's own names on Windows
-    // are UTF-8.
-#ifdef Q_OS_WIN
-    const QByteArray name = QFile::decodeName(m_fileName).toUtf8();
-#else
-    const QByteArray &name = m_fileName;
-#endif
-    gchar *uri = gst_filename_to_uri(name.constData(), &error);
-    if (!uri)
-        return fail(takeText(error));
-    GstElement *playbin = gst_element_factory_make("playbin", nullptr);
+void GstMediaPlayer::close()
+{
+    ++m_openNumber;
+    release(false);
+    m_mode = Mode::NotReady;
+}
+
+bool GstMediaPlayer::makePipeline()
+{
+    QString reason;
+    GstElement *playbin = makePlaybin(m_fileName, m_audioSink, reason);
     if (!playbin) {
-        g_free(uri);
-        return fail(QStringLiteral("GStreamer's playbin element is missing."));
+        m_error = reason;
+        return false;
+    }
+    GstBus *bus = gst_element_get_bus(playbin);
+    // READY opens the output (connects to the sound server), and no more: a pulsesink that
+    // waits prerolled before it first plays puts all the time it waited in front of the
+    // sound. The file is read when play() comes, which takes some milliseconds.
+    if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+        m_error = message ? errorText(message) : QStringLiteral("The sound output cannot be opened.");
+        if (message)
+            gst_message_unref(message);
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        gst_object_unref(bus);
+        gst_object_unref(playbin);
+        return false;
     }
     m_pipeline = std::make_unique<Pipeline>();
-    m_pipeline->playbin = GST_ELEMENT(gst_object_ref_sink(playbin));
-    m_pipeline->bus = gst_element_get_bus(playbin);
+    m_pipeline->playbin = playbin;
+    m_pipeline->bus = bus;
+    const quint64 number = ++m_pipelineNumber;
 
-    GstElement *sink = gst_parse_bin_from_description(m_audioSink.constData(), TRUE, &error);
-    if (!sink) {
-        g_free(uri);
-        return fail(QStringLiteral("The audio output \"%1\" cannot be made: %2")
-                        .arg(QString::fromUtf8(m_audioSink), takeText(error)));
-    }
-    g_clear_error(&error); // a recoverable complaint; the sink is usable
-    // Audio only: the sound of a video file plays and its pictures are not decoded. playbin
-    // still sizes up video sinks while autoplugging, and probing the desktop's ones can
-    // crash without a display (DirectFB), so it is handed one that takes anything.
-    gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio");
-    GstElement *noVideo = gst_element_factory_make("fakesink", nullptr);
-    g_object_set(playbin, "uri", uri, "audio-sink", sink, "video-sink", noVideo, nullptr);
-    g_free(uri);
-    g_signal_connect(playbin, "element-setup", G_CALLBACK(setUpElement), nullptr);
-
-    // Preroll now, so that play() only has to start the clock. The bus is read directly
-    // here; the sync handler that feeds the event loop is only installed afterwards.
-    const GstStateChangeReturn change = gst_element_set_state(playbin, GST_STATE_PAUSED);
-    bool ready = change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL;
-    const gint64 deadline = g_get_monotonic_time()
-                            + std::chrono::microseconds(m_openTimeout).count();
-    QString reason;
-    while (!ready && reason.isEmpty()) {
-        // A failed state change has posted its error already.
-        const gint64 left = change == GST_STATE_CHANGE_FAILURE
-                                ? 0
-                                : std::max<gint64>(0, deadline - g_get_monotonic_time());
-        GstMessage *message = gst_bus_timed_pop_filtered(
-            m_pipeline->bus, GstClockTime(left) * GST_USECOND,
-            GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE));
-        if (!message)
-            break;
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
-            reason = errorText(message);
-        else
-            ready = true;
-        gst_message_unref(message);
-    }
-    if (!ready) {
-        if (reason.isEmpty()) {
-            reason = change == GST_STATE_CHANGE_FAILURE
-                         ? QStringLiteral("The sound file cannot be opened.")
-                         : QStringLiteral("The sound file took too long to open.");
-        }
-        return fail(reason);
-    }
-
-    // From now on messages come as queued events. Whatever was posted before the handler
-    // was in place is still queued on the bus, so pass that on the same way.
+    // From now on messages come as queued events, with what was posted before.
     constexpr auto relay = [](GstBus *, GstMessage *message, gpointer data) -> GstBusSyncReply {
         const auto *target = static_cast<const BusRelay *>(data);
         const GstMessageType type = GST_MESSAGE_TYPE(message);
@@ -216,49 +437,76 @@ bool GstMediaPlayer::open()
         QString error = endOfStream ? QString() : errorText(message);
         QMetaObject::invokeMethod(
             target->player,
-            [player = target->player, generation = target->generation, endOfStream,
-             error = std::move(error)] { player->handleBusEvent(generation, endOfStream, error); },
+            [player = target->player, pipeline = target->pipeline, endOfStream,
+             error = std::move(error)] { player->handleBusEvent(pipeline, endOfStream, error); },
             Qt::QueuedConnection);
         return GST_BUS_DROP;
     };
-    gst_bus_set_sync_handler(m_pipeline->bus, relay, new BusRelay{this, m_generation},
+    gst_bus_set_sync_handler(bus, relay, new BusRelay{this, number},
                              [](gpointer data) { delete static_cast<BusRelay *>(data); });
-    BusRelay early{this, m_generation};
-    while (GstMessage *message = gst_bus_pop(m_pipeline->bus)) {
-        relay(m_pipeline->bus, message, &early);
+    BusRelay early{this, number};
+    while (GstMessage *message = gst_bus_pop(bus)) {
+        relay(bus, message, &early);
         gst_message_unref(message);
     }
-
-    m_mode = Mode::Stopped;
     return true;
 }
 
-void GstMediaPlayer::close()
+void GstMediaPlayer::release(bool keepPlace)
 {
-    ++m_generation;
+    m_idleRelease.stop();
+    if (!keepPlace)
+        m_resumeAt = 0;
+    else if (m_pipeline && m_pipeline->started && !m_broken) {
+        if (gint64 at = -1; gst_element_query_position(m_pipeline->playbin, GST_FORMAT_TIME, &at) && at >= 0)
+            m_resumeAt = at;
+    }
     m_pipeline.reset();
-    m_mode = Mode::NotReady;
-    m_atEnd = false;
     m_broken = false;
+}
+
+void GstMediaPlayer::releaseWhenIdle()
+{
+    if (m_pipeline)
+        m_idleRelease.start();
+}
+
+void GstMediaPlayer::prepare()
+{
+    if (m_mode == Mode::NotReady || m_mode == Mode::Playing)
+        return;
+    if (m_broken)
+        release(false);
+    if (m_pipeline || makePipeline())
+        releaseWhenIdle();
 }
 
 bool GstMediaPlayer::play()
 {
-    if (!m_pipeline)
+    if (m_mode == Mode::NotReady)
         return false;
     if (m_mode == Mode::Playing)
         return true;
-    GstElement *playbin = m_pipeline->playbin;
     m_errorReported = false;
-    if (m_broken) {
-        // Back in READY after an error: PLAYING opens the file again from its start.
-        m_broken = false;
-    } else if (m_atEnd) {
-        const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT);
-        if (!gst_element_seek_simple(playbin, GST_FORMAT_TIME, flags, 0))
-            gst_element_set_state(playbin, GST_STATE_READY); // can't seek: start over
+    if (m_broken)
+        release(false); // the failed stream is dropped: start over from the beginning
+    if (!m_pipeline && !makePipeline()) {
+        m_mode = Mode::Stopped;
+        return false;
     }
-    m_atEnd = false;
+    m_idleRelease.stop();
+    GstElement *playbin = m_pipeline->playbin;
+    if (!m_pipeline->started && m_resumeAt > 0) {
+        // Back to the place held, which needs the file ready first. Only the moments this
+        // waits prerolled come before the sound.
+        const GstClockTime timeout = GstClockTime(m_openTimeout.count()) * GST_MSECOND;
+        const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+        gst_element_set_state(playbin, GST_STATE_PAUSED);
+        if (gst_element_get_state(playbin, nullptr, nullptr, timeout) == GST_STATE_CHANGE_SUCCESS
+            && gst_element_seek_simple(playbin, GST_FORMAT_TIME, flags, m_resumeAt))
+            gst_element_get_state(playbin, nullptr, nullptr, timeout);
+    }
+    m_pipeline->started = true;
     if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         // The bus error that follows as an event replaces this more general reason.
         m_error = QStringLiteral("The sound cannot be played.");
@@ -273,61 +521,67 @@ bool GstMediaPlayer::play()
 
 bool GstMediaPlayer::stop()
 {
-    if (!m_pipeline)
+    if (m_mode == Mode::NotReady)
         return false;
-    if (m_mode == Mode::Playing || m_mode == Mode::Paused)
+    if (m_pipeline && (m_mode == Mode::Playing || m_mode == Mode::Paused))
         gst_element_set_state(m_pipeline->playbin, GST_STATE_PAUSED);
     m_mode = Mode::Stopped;
+    releaseWhenIdle();
     return true;
 }
 
 bool GstMediaPlayer::pause()
 {
-    if (!m_pipeline)
+    if (m_mode == Mode::NotReady)
         return false;
     if (m_mode == Mode::Playing) {
         gst_element_set_state(m_pipeline->playbin, GST_STATE_PAUSED);
         m_mode = Mode::Paused;
+        releaseWhenIdle();
     } else if (m_mode == Mode::Paused) {
-        gst_element_set_state(m_pipeline->playbin, GST_STATE_PLAYING);
-        m_mode = Mode::Playing;
+        // Resuming is playing from the place held.
+        m_mode = Mode::Stopped;
+        if (!play()) {
+            m_mode = Mode::Paused;
+            return false;
+        }
     }
     return true;
 }
 
 std::optional<std::chrono::milliseconds> GstMediaPlayer::position() const
 {
-    gint64 nanoseconds = -1;
-    if (!m_pipeline
-        || !gst_element_query_position(m_pipeline->playbin, GST_FORMAT_TIME, &nanoseconds)
-        || nanoseconds < 0)
+    if (m_mode == Mode::NotReady)
+        return std::nullopt;
+    gint64 nanoseconds = m_resumeAt;
+    if (m_pipeline && m_pipeline->started
+        && (!gst_element_query_position(m_pipeline->playbin, GST_FORMAT_TIME, &nanoseconds)
+            || nanoseconds < 0))
         return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::nanoseconds(nanoseconds));
 }
 
-void GstMediaPlayer::handleBusEvent(quint64 generation, bool endOfStream, const QString &error)
+void GstMediaPlayer::handleBusEvent(quint64 pipeline, bool endOfStream, const QString &error)
 {
-    if (generation != m_generation || !m_pipeline)
+    if (pipeline != m_pipelineNumber || !m_pipeline)
         return;
     if (endOfStream) {
-        m_atEnd = true;
-        // Stopped by hand just before the end: the sound did not end by itself.
-        if (m_mode == Mode::Stopped)
-            return;
-        gst_element_set_state(m_pipeline->playbin, GST_STATE_PAUSED);
+        // The sound is over: the next play() starts from the beginning with a new playbin.
+        const bool stoppedByHand = m_mode == Mode::Stopped;
+        release(false);
         m_mode = Mode::Stopped;
-        Q_EMIT finished();
+        // Stopped by hand just before the end: the sound did not end by itself.
+        if (!stoppedByHand)
+            Q_EMIT finished();
         return;
     }
     if (m_errorReported)
         return;
     m_errorReported = true;
     m_error = error;
-    // READY drops the broken stream but keeps the file, so the next play() starts over.
-    gst_element_set_state(m_pipeline->playbin, GST_STATE_READY);
-    m_broken = true;
-    m_atEnd = false;
+    // The broken stream goes; the next play() starts over.
+    release(false);
     m_mode = Mode::Stopped;
 }
 

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-/// Plays one sound file at a time, the way the alarm needs it: open (and preroll) a file,
-/// play from the current position (rewinding when at the end), pause, stop, close.
+/// Plays one sound file at a time, the way the alarm needs it: open a file (which checks
+/// that it plays), play from the current position (rewinding when at the end), pause,
+/// stop, close.
 class MediaPlayer : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,12 @@ public:
     /// Opens the file named by fileName(), closing a file still open first. Returns false
     /// when the file cannot be played; errorMessage() then says why.
     virtual bool open() = 0;
+    /// Opens the file as open() does, without keeping the caller waiting: opened() tells
+    /// the outcome later. Meanwhile the file counts as open, so play() may come first.
+    virtual void openInBackground() { Q_EMIT opened(open()); }
+    /// Gets the open file ready to sound at once, for a play() that is due soon. play()
+    /// does it by itself otherwise.
+    virtual void prepare() {}
     /// Closes the open file, if any.
     virtual void close() = 0;
     /// These return false when no file is open ("No MCI device open").
@@ -43,6 +50,9 @@ public:
 Q_SIGNALS:
     /// The sound reached its end by itself.
     void finished();
+    /// The outcome of openInBackground(): false when the file cannot be played, and then
+    /// it is closed.
+    void opened(bool playable);
 };
 
 } // namespace platform

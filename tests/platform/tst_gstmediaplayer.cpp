@@ -45,6 +45,11 @@ private slots:
     void shouldGiveUpOnAFileThatNeverGetsReady();
     void shouldStopOnAnErrorWhilePlayingAndStartOverOnPlay();
     void shouldPlayAFileWhoseNameIsNotText();
+    void shouldOpenInTheBackground_data();
+    void shouldOpenInTheBackground();
+    void shouldPlayWhileTheBackgroundOpenRuns();
+    void shouldLetTheOutputGoWhileIdleAndKeepThePlace();
+    void shouldPreferGStreamersOwnDecodersToLibav();
 
 private:
     /// Moves the pipelines' clock on by `span` and releases every wait of the sink that
@@ -280,7 +285,8 @@ void TestGstMediaPlayer::shouldIgnoreWhatAClosedFileHadStillToSay()
 void TestGstMediaPlayer::shouldGiveUpOnAFileThatNeverGetsReady()
 {
     // The valve drops every buffer, so the sink never prerolls.
-    GstMediaPlayer player(nullptr, QByteArrayLiteral("valve drop=true ! fakesink sync=true"));
+    const QByteArray neverReady = QByteArrayLiteral("valve drop=true ! fakesink sync=true");
+    GstMediaPlayer player(nullptr, neverReady, neverReady);
     player.setOpenTimeout(50ms);
     player.setFileName(path(QStringLiteral("tone.wav")));
 
@@ -326,6 +332,135 @@ void TestGstMediaPlayer::shouldPlayAFileWhoseNameIsNotText()
     QVERIFY(player.play());
     QTRY_COMPARE((run(500ms), finished.count()), 1);
     QVERIFY(player.errorMessage().isEmpty());
+}
+
+void TestGstMediaPlayer::shouldOpenInTheBackground_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("playable");
+    QTest::newRow("wav") << path(QStringLiteral("tone.wav")) << true;
+    QTest::newRow("missing") << path(QStringLiteral("gone.wav")) << false;
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << false;
+}
+
+void TestGstMediaPlayer::shouldOpenInTheBackground()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, playable);
+    GstMediaPlayer player(nullptr, timedSink);
+    QSignalSpy opened(&player, &GstMediaPlayer::opened);
+    player.setFileName(file);
+
+    player.openInBackground();
+    QCOMPARE(opened.count(), 0); // the caller is not kept waiting
+    QCOMPARE(player.mode(), Mode::Stopped);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.constFirst().constFirst().toBool(), playable);
+    QCOMPARE(player.mode(), playable ? Mode::Stopped : Mode::NotReady);
+    QCOMPARE(player.errorMessage().isEmpty(), playable);
+    QCOMPARE(player.play(), playable);
+}
+
+void TestGstMediaPlayer::shouldPlayWhileTheBackgroundOpenRuns()
+{
+    GstMediaPlayer player(nullptr, timedSink);
+    QSignalSpy opened(&player, &GstMediaPlayer::opened);
+    QSignalSpy finished(&player, &GstMediaPlayer::finished);
+    player.setFileName(path(QStringLiteral("tone.wav")));
+
+    // An alarm at the first tick comes before the check's outcome, and sounds.
+    player.openInBackground();
+    QVERIFY(player.play());
+    QCOMPARE(player.mode(), Mode::Playing);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.constFirst().constFirst().toBool(), true);
+    QCOMPARE(player.mode(), Mode::Playing);
+    QTRY_COMPARE((run(500ms), finished.count()), 1);
+
+    // A file opened meanwhile makes the outcome for the earlier one void.
+    opened.clear();
+    player.setFileName(path(QStringLiteral("gone.wav")));
+    player.openInBackground();
+    QCoreApplication::processEvents(); // the check of the missing file starts
+    player.setFileName(path(QStringLiteral("tone.mid")));
+    QVERIFY(player.open()); // the soundfont takes longer to load than the check to fail
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(player.mode(), Mode::Stopped);
+    QVERIFY(player.errorMessage().isEmpty());
+}
+
+void TestGstMediaPlayer::shouldLetTheOutputGoWhileIdleAndKeepThePlace()
+{
+    GstMediaPlayer player(nullptr, timedSink);
+    player.setIdleRelease(0ms);
+    QSignalSpy finished(&player, &GstMediaPlayer::finished);
+    player.setFileName(path(QStringLiteral("tone.wav")));
+    QVERIFY(player.open());
+    QVERIFY(!player.isPrepared()); // the check keeps nothing
+
+    // Made ready for an alarm that did not come: let go.
+    player.prepare();
+    QVERIFY(player.isPrepared());
+    QTRY_VERIFY(!player.isPrepared());
+
+    // Stopped, and let go: play goes on from the same place with a new playbin.
+    QVERIFY(player.play());
+    QTRY_VERIFY((run(50ms), ms(player) >= 300));
+    QVERIFY(player.stop());
+    const qint64 stoppedAt = ms(player);
+    QTRY_VERIFY(!player.isPrepared());
+    QCOMPARE(player.mode(), Mode::Stopped);
+    QCOMPARE(ms(player), stoppedAt);
+    QVERIFY(player.play());
+    QTRY_VERIFY(ms(player) >= stoppedAt); // not from the start: the clock has not moved
+    QVERIFY(ms(player) < stoppedAt + 100);
+
+    // Paused, and let go: the pause picture's second press plays on from there.
+    QTRY_VERIFY((run(50ms), ms(player) >= stoppedAt + 200));
+    QVERIFY(player.pause());
+    const qint64 pausedAt = ms(player);
+    QTRY_VERIFY(!player.isPrepared());
+    QCOMPARE(player.mode(), Mode::Paused);
+    QVERIFY(player.pause());
+    QCOMPARE(player.mode(), Mode::Playing);
+    QTRY_VERIFY(ms(player) >= pausedAt);
+    QVERIFY(ms(player) < pausedAt + 100);
+    QCOMPARE(finished.count(), 0);
+
+    // At its end the sound lets go at once, and the next play starts from the beginning.
+    QTRY_COMPARE((run(100ms), finished.count()), 1);
+    QVERIFY(!player.isPrepared());
+    QVERIFY(player.play());
+    QTRY_VERIFY(ms(player) >= 0 && ms(player) < 100);
+}
+
+void TestGstMediaPlayer::shouldPreferGStreamersOwnDecodersToLibav()
+{
+    GstMediaPlayer player(nullptr, timedSink);
+    player.setFileName(path(QStringLiteral("tone.wav")));
+    QVERIFY(player.open()); // GStreamer has started
+    const auto rank = [](const char *name) -> int {
+        GstPluginFeature *feature = gst_registry_lookup_feature(gst_registry_get(), name);
+        const int value = feature ? int(gst_plugin_feature_get_rank(feature)) : -1;
+        if (feature)
+            gst_object_unref(feature);
+        return value;
+    };
+    int pairs = 0;
+    for (const auto &[libav, own] : {std::pair{"avdec_mp3", "mpg123audiodec"}, std::pair{"avdec_aac", "faad"},
+                                     std::pair{"avdec_flac", "flacdec"}}) {
+        if (rank(libav) < 0 || rank(own) < 0)
+            continue;
+        ++pairs;
+        QVERIFY2(rank(libav) < rank(own), libav);
+    }
+    if (pairs == 0)
+        QSKIP("libav or GStreamer's own decoders are not installed");
+    // What only libav decodes it still does.
+    if (rank("avdec_wmav2") >= 0)
+        QVERIFY(rank("avdec_wmav2") >= GST_RANK_MARGINAL);
 }
 
 QTEST_GUILESS_MAIN(TestGstMediaPlayer)

@@ -8,7 +8,8 @@
 namespace platform {
 
 /// A player that plays nothing. Files listed in `unplayable` (or any path when
-/// `failEveryOpen` is set) fail to open; every request is recorded.
+/// `failEveryOpen` is set) fail to open; every request is recorded. It opens at once, also
+/// when asked to open in the background.
 class FakeMediaPlayer final : public MediaPlayer
 {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
         m_mode = Mode::Stopped;
         return true;
     }
+    /// Counted, not listed in calls: the countdown asks for it near zero.
+    void prepare() override { ++prepares; }
     void close() override
     {
         calls.append(QStringLiteral("close"));
@@ -77,6 +80,7 @@ public:
     bool failEveryOpen = false;
     QStringList calls;
     int plays = 0;
+    int prepares = 0;
 
 private:
     QByteArray m_fileName;
