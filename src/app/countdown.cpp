@@ -1,22 +1,32 @@
-// The countdown: wall-clock seconds off the remaining time every tick, the alarm at zero.
+// The countdown: wall-clock seconds off the remaining time at every tick, the alarm at zero.
 #include "mainwindow.h"
 #include "clock.h"
 #include "picturewidget.h"
 #include "skinedit.h"
 #include "windowsystem.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
+/// The steady cadence: the alarm's blink and raise, and the tick after the count was set.
 constexpr int tickInterval = 300;
+/// A counting tick comes this long after the shown count changes, so that the timer's
+/// clock and the wall clock drifting apart never wake it a moment too early.
+constexpr int changeMargin = 2;
+/// The longest wait between ticks: a wall clock that is set is noticed within it.
+constexpr int longestWait = 1000;
+/// Seconds before zero at which the alarm sound is made ready to play at once.
+constexpr std::int32_t soundLeadSeconds = 2;
 // The alarm look of the display lines: a slate blue with white text.
 constexpr QRgb alarmBackground = qRgb(96, 115, 137);
 } // namespace
 
 void TFormBriskoTimer::tmrCountdownTimer()
 {
-    if (tmrCountdown->interval() != tickInterval)
-        tmrCountdown->setInterval(tickInterval);
+    const QScopedValueRollback inTick(m_inTick, true);
 
     if (m_firstTick) {
         if (m_showInfoOnFirstTick) {
@@ -48,16 +58,50 @@ void TFormBriskoTimer::tmrCountdownTimer()
         m_remainingSeconds = core::subtractElapsed(m_remainingSeconds, m_clock.deltaSeconds());
         imgBackgroundBlink->hide();
         m_alarmLatch = false;
+        if (m_remainingSeconds <= soundLeadSeconds)
+            prepareAlarmSound();
     }
 
     renderRemainingSeconds();
     // No tray host reports the pointer over the icon, so the tooltip follows every tick.
     refreshTrayIcon();
+    scheduleNextTick();
+}
+
+void TFormBriskoTimer::scheduleNextTick()
+{
+    // While counting nothing shows a change before the count does, so the next tick comes
+    // when it changes.
+    int wait = tickInterval;
+    if (m_remainingSeconds > 0 && !m_steadyTickNext) {
+        const std::int64_t untilChange = m_clock.msUntilNextSecond(m_services.clock->utcMs());
+        wait = int(std::min<std::int64_t>(untilChange + changeMargin, longestWait));
+    }
+    m_steadyTickNext = false;
+    // Also restarts the timer from now when the wait stays the same.
+    tmrCountdown->setInterval(wait);
+}
+
+void TFormBriskoTimer::tickSoon()
+{
+    if (m_inTick) {
+        m_steadyTickNext = true;
+        return;
+    }
+    if (tmrCountdown->isActive() && tmrCountdown->remainingTime() > tickInterval)
+        tmrCountdown->setInterval(tickInterval);
+}
+
+void TFormBriskoTimer::setRemainingSeconds(std::int32_t seconds)
+{
+    m_remainingSeconds = seconds;
+    tickSoon();
 }
 
 void TFormBriskoTimer::resetElapsedClock()
 {
     m_clock.reset(m_services.clock->utcMs());
+    tickSoon();
 }
 
 bool TFormBriskoTimer::isCountdownEnabled() const
@@ -70,8 +114,12 @@ void TFormBriskoTimer::setCountdownEnabled(bool enabled)
     // Enabling a running timer must not restart its interval.
     if (enabled == tmrCountdown->isActive())
         return;
-    if (enabled)
+    if (enabled) {
+        // What was typed or chosen meanwhile shows at the steady cadence (the start-up
+        // step's first tick comes sooner still).
+        tmrCountdown->setInterval(std::min(tmrCountdown->interval(), tickInterval));
         tmrCountdown->start();
+    }
     else
         tmrCountdown->stop();
 }

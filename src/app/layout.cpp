@@ -164,6 +164,8 @@ void TFormBriskoTimer::createControls()
     tmrCountdown = new QTimer(this);
     tmrCountdown->setObjectName(QStringLiteral("tmrCountdown"));
     tmrCountdown->setInterval(1);
+    // Ticks aim at the moment the shown count changes; a coarse timer may come early.
+    tmrCountdown->setTimerType(Qt::PreciseTimer);
     tmrFirstStart = new QTimer(this);
     tmrFirstStart->setObjectName(QStringLiteral("tmrFirstStart"));
     tmrFirstStart->setInterval(1);

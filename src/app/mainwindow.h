@@ -88,7 +88,8 @@ public:
 
     // ---- state other parts of the program read --------------------------------------
     [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
-    void setRemainingSeconds(std::int32_t s) { m_remainingSeconds = s; }
+    /// Sets the count from outside the countdown; the next tick shows it soon.
+    void setRemainingSeconds(std::int32_t seconds);
     [[nodiscard]] bool timeSelectionActive() const { return m_timeSelectionActive; }
     [[nodiscard]] bool mediaLoaded() const { return m_mediaLoaded; }
     [[nodiscard]] bool isPlaying() const { return m_isPlaying; }
@@ -200,6 +201,10 @@ private:
 
     // countdown.cpp
     void resetElapsedClock();
+    void scheduleNextTick();
+    /// The count or the time fields were written: the next tick comes at the steady
+    /// cadence at the latest.
+    void tickSoon();
     void setCountdownEnabled(bool enabled);
     void setAlarmColours(bool alarm);
     void renderRemainingSeconds();
@@ -256,6 +261,8 @@ private:
     core::ElapsedClock m_clock;
     core::BlinkCycle m_blink;
     bool m_firstTick = true;
+    bool m_inTick = false;
+    bool m_steadyTickNext = false;
     bool m_showInfoOnFirstTick = false;
     bool m_alarmLatch = false;
     bool m_alarmLook = false;

@@ -28,7 +28,7 @@ void TFormBriskoTimer::plusClick(std::int32_t step)
 {
     if (m_timeSelectionActive)
         return;
-    m_remainingSeconds = core::addSeconds(m_remainingSeconds, step);
+    setRemainingSeconds(core::addSeconds(m_remainingSeconds, step));
     stopMediaPlayer();
     m_services.windows->setTopmost(this, false);
 }
@@ -37,7 +37,7 @@ void TFormBriskoTimer::minusClick(std::int32_t step)
 {
     if (m_timeSelectionActive)
         return;
-    m_remainingSeconds = m_remainingSeconds <= step ? 0 : m_remainingSeconds - step;
+    setRemainingSeconds(m_remainingSeconds <= step ? 0 : m_remainingSeconds - step);
 }
 
 void TFormBriskoTimer::btnPlusOneNormalClick()
@@ -62,7 +62,7 @@ void TFormBriskoTimer::btnMinusFiveNormalClick()
 
 void TFormBriskoTimer::mnuSetClick(QAction *sender)
 {
-    m_remainingSeconds = sender->data().toInt() * 60;
+    setRemainingSeconds(sender->data().toInt() * 60);
     stopMediaPlayer();
 }
 

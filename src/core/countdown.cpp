@@ -44,6 +44,18 @@ std::int32_t ElapsedClock::measure(std::int64_t nowMs)
     return m_deltaSeconds;
 }
 
+std::int64_t ElapsedClock::msUntilNextSecond(std::int64_t nowMs) const
+{
+    const std::int64_t span = nowMs - m_countStartMs;
+    const std::int64_t seconds = roundedSeconds(span);
+    // Halves go to the even neighbour: an even reading lasts until k + 0.5 s inclusive, an
+    // odd one ends at k + 0.5 s.
+    const std::int64_t next = seconds * 1000 + (seconds % 2 == 0 ? 501 : 500);
+    const std::int64_t wait = next - span;
+    // Past the bounds the reading is stuck and the formula meaningless.
+    return wait > 0 && wait <= 1001 ? wait : 1000;
+}
+
 std::int32_t subtractElapsed(std::int32_t remaining, std::int32_t delta)
 {
     if (delta >= remaining)

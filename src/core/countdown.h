@@ -22,6 +22,10 @@ public:
     /// Takes a reading and returns the seconds that are new since the previous one
     /// (negative when the wall clock was set back).
     std::int32_t measure(std::int64_t nowMs);
+    /// Milliseconds from `nowMs` until a measure() would first report a new second: the
+    /// reading rounds, so it steps half a second after each whole second. A reading stuck
+    /// at the 32-bit bounds never steps; then a second is as good as any other wait.
+    [[nodiscard]] std::int64_t msUntilNextSecond(std::int64_t nowMs) const;
 
     [[nodiscard]] std::int64_t countStartMs() const { return m_countStartMs; }
     [[nodiscard]] std::int32_t elapsedSeconds() const { return m_elapsedSeconds; }

@@ -63,6 +63,8 @@ private Q_SLOTS:
     void rendering();
     void blinkCycleCarriesOverToTheNextAlarm();
     void alarmRaisesRestoresAndPlaysOncePerArrival();
+    void ticksWhenTheShownCountChanges();
+    void preparesTheSoundJustBeforeZero();
 };
 
 void TestCountdown::threeSecondsFromReset()
@@ -245,6 +247,61 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     f.tickAfter(1000);
     f.tickAfter(300);
     QCOMPARE(f.player.plays, 2);
+}
+
+void TestCountdown::ticksWhenTheShownCountChanges()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, 3); // the first tick reset the clock at 0 ms
+
+    // Each wait ends 2 ms after the count changes (501, 1500, 2501 ms: the elapsed seconds
+    // round halves to even), at most a second, so that a wall clock that is set shows soon.
+    const struct { std::int64_t afterMs; const char *shows; int nextWait; } steps[] = {
+        {300, "00/03", 203}, {203, "00/02", 999}, {999, "00/01", 1000}, {1000, "00/00", 300},
+    };
+    for (const auto &step : steps) {
+        f.tickAfter(step.afterMs);
+        QCOMPARE(shown(w), QString::fromLatin1(step.shows));
+        QCOMPARE(w.tmrCountdown->interval(), step.nextWait);
+    }
+    // The alarm keeps the steady cadence for the blink and the raise.
+    f.tickAfter(300);
+    QVERIFY(w.alarmLatch());
+    QCOMPARE(w.tmrCountdown->interval(), 300);
+
+    // A count set between two ticks shows at the steady cadence at the latest.
+    w.setRemainingSeconds(60);
+    f.tickAfter(300); // 3102 ms
+    QCOMPARE(w.tmrCountdown->interval(), 400);
+    f.tickAfter(400);
+    QCOMPARE(w.tmrCountdown->interval(), 1000);
+    w.btnPlusOneNormalClick();
+    QVERIFY(w.tmrCountdown->remainingTime() <= 300);
+    QVERIFY(w.tmrCountdown->isActive());
+}
+
+void TestCountdown::preparesTheSoundJustBeforeZero()
+{
+    WindowFixture f;
+    TFormBriskoTimer &w = startWithCount(f, 4);
+    w.dropFiles({u"/sounds/bell.mp3"_qs});
+
+    f.tickAfter(1000); // 3 left
+    QCOMPARE(f.player.prepares, 0);
+    f.tickAfter(1000); // 2 left: ready to sound at once
+    QVERIFY(f.player.prepares > 0);
+    f.tickAfter(2000);
+    f.tickAfter(300);
+    QCOMPARE(f.player.plays, 1);
+
+    // Without "Play MP3" there is nothing to get ready.
+    w.mnuPlayMP3OrNotClick();
+    QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
+    w.setRemainingSeconds(2);
+    const int before = f.player.prepares;
+    f.tickAfter(300);
+    f.tickAfter(1000);
+    QCOMPARE(f.player.prepares, before);
 }
 
 QTEST_MAIN(TestCountdown)

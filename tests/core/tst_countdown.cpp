@@ -31,6 +31,7 @@ private slots:
     void shouldFollowTheWallClock();
     void shouldStartAfreshAfterAReset();
     void shouldSaturateHugeSpans();
+    void shouldTellWhenTheNextSecondBegins();
     void shouldSubtractWithoutGoingNegativeOrWrapping_data();
     void shouldSubtractWithoutGoingNegativeOrWrapping();
     void shouldAddWithoutWrapping();
@@ -160,6 +161,28 @@ void TestCountdown::shouldSaturateHugeSpans()
     QCOMPARE(clock.measure(t0 - 10'000'000'000'000), int32Min);
     QCOMPARE(clock.elapsedSeconds(), int32Min);
     QCOMPARE(core::subtractElapsed(5, clock.deltaSeconds()), int32Max);
+}
+
+void TestCountdown::shouldTellWhenTheNextSecondBegins()
+{
+    core::ElapsedClock clock;
+    clock.reset(t0);
+    // Every millisecond of a few seconds either side of the reference: the wait ends at the
+    // first instant whose reading differs, never before it and never after it.
+    for (qint64 span = -3000; span <= 3000; ++span) {
+        const qint64 wait = clock.msUntilNextSecond(t0 + span);
+        QVERIFY2(wait >= 1 && wait <= 1001, qPrintable(QString::number(span)));
+        const std::int32_t now = core::roundedSeconds(span);
+        QVERIFY2(core::roundedSeconds(span + wait - 1) == now, qPrintable(QString::number(span)));
+        QVERIFY2(core::roundedSeconds(span + wait) != now, qPrintable(QString::number(span)));
+    }
+    QCOMPARE(clock.msUntilNextSecond(t0), 501);
+    QCOMPARE(clock.msUntilNextSecond(t0 + 501), 999);
+    QCOMPARE(clock.msUntilNextSecond(t0 + 1500), 1001);
+
+    // Readings stuck at the 32-bit bounds never step: a second's wait, not a busy loop.
+    QCOMPARE(clock.msUntilNextSecond(t0 + 10'000'000'000'000), 1000);
+    QCOMPARE(clock.msUntilNextSecond(t0 - 10'000'000'000'000), 1000);
 }
 
 void TestCountdown::shouldSubtractWithoutGoingNegativeOrWrapping_data()
