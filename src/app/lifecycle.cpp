@@ -47,8 +47,7 @@ TFormBriskoTimer::TFormBriskoTimer(const platform::Services &services, const QSt
     connect(tmrCountdown, &QTimer::timeout, this, &TFormBriskoTimer::tmrCountdownTimer);
     connect(tmrFirstStart, &QTimer::timeout, this, &TFormBriskoTimer::tmrFirstStartTimer);
     connect(m_services.player, &platform::MediaPlayer::finished, this, &TFormBriskoTimer::onPlayerFinished);
-    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TFormBriskoTimer::trayLeftButtonDown);
-    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TFormBriskoTimer::trayRightButtonDown);
+    connectTray();
     FormCreate(parameters);
 }
 

@@ -142,5 +142,10 @@ int main(int argc, char *argv[])
     // A session that ends closes the window too, so its settings are kept.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.close(); });
     window.show();
+    // Started from a terminal or a launcher, the timer is the active window, as a
+    // started program's main window is: its keys work without a click first. Window
+    // managers that keep windows off the taskbar out of their focus order (openbox) do
+    // not activate it by themselves.
+    windows.bringToFront(&window);
     return QApplication::exec();
 }

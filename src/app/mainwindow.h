@@ -225,6 +225,7 @@ private:
 
     // tray.cpp
     void createMenu();
+    void connectTray();
     void addTrayIcon();
     void refreshTrayIcon();
     void removeTrayIcon();

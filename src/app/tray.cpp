@@ -78,9 +78,21 @@ QString TFormBriskoTimer::trayToolTip() const
     return tip.left(maxToolTipLength);
 }
 
+void TFormBriskoTimer::connectTray()
+{
+    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TFormBriskoTimer::trayLeftButtonDown);
+    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TFormBriskoTimer::trayRightButtonDown);
+    // No tray host tells when the pointer is over the icon, so the tooltip follows the
+    // fields as they change, typed digits included.
+    for (SkinEdit *field : {edtTimeMinutes, edtTimeSeconds})
+        connect(field, &QLineEdit::textChanged, this, &TFormBriskoTimer::refreshTrayIcon);
+    connect(m_services.tray, &platform::TrayIcon::availabilityChanged, this,
+            [this](bool available) { m_services.windows->setTrayAvailable(available); });
+    m_services.windows->setTrayAvailable(m_services.tray->isAvailable());
+}
+
 void TFormBriskoTimer::addTrayIcon()
 {
-    m_services.tray->setMenu(pmnPopupSymbol);
     m_services.tray->add(windowIcon(), trayToolTip());
 }
 
@@ -120,6 +132,8 @@ void TFormBriskoTimer::mnuRestoreClick()
 {
     m_services.windows->restoreApplication();
     FormResize();
+    // Restored on request, the window takes the keyboard, as a restored window does.
+    m_services.windows->bringToFront(this);
 }
 
 void TFormBriskoTimer::mnuVisitVantiroClick()
@@ -131,12 +145,12 @@ void TFormBriskoTimer::trayLeftButtonDown()
 {
     m_services.windows->restoreApplication();
     FormResize();
-    m_services.windows->bringToFront();
+    m_services.windows->bringToFront(nullptr);
 }
 
 void TFormBriskoTimer::trayRightButtonDown()
 {
-    activateWindow();
+    m_services.windows->bringToFront(this);
     openMenuAtCursor();
 }
 
