@@ -135,6 +135,28 @@ void leaveShowingDesktop(xcb_connection_t *c)
     xcb_flush(c);
 }
 
+/// Lets a window that is about to be mapped appear in its normal state. Qt asks for the
+/// iconic state in the window's hints when it minimises the window, and leaves it there
+/// when the window manager gives the window back: the next mapping would start iconic.
+void mapNormally(xcb_connection_t *c, xcb_window_t id)
+{
+    constexpr uint32_t stateHint = 1u << 1;
+    constexpr uint32_t normalState = 1;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        std::vector<uint32_t> hints(data, data + xcb_get_property_value_length(reply) / 4);
+        if (!(hints[0] & stateHint) || hints[2] != normalState) {
+            hints[0] |= stateHint;
+            hints[2] = normalState;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                                32, static_cast<uint32_t>(hints.size()), hints.data());
+        }
+    }
+    free(reply);
+}
+
 /// The X window of a widget whose native window exists; never creates one.
 xcb_window_t x11Window(const QWidget *window)
 {
@@ -325,6 +347,8 @@ void QtWindowSystem::announceState(QWidget *window, bool beforeMapping)
     if (known.state == XCB_ATOM_NONE || known.skipTaskbar == XCB_ATOM_NONE)
         return;
     writeStateProperty(c, id, window->property(topmostProperty).toBool());
+    if (beforeMapping && !window->isMinimized())
+        mapNormally(c, id);
     if (!beforeMapping) {
         // A managed window has to ask the window manager; the property above is for one
         // that is only just being mapped.
