@@ -33,6 +33,38 @@ tray_click() { # button
     xdotool mousemove "$x" "$y" click "$1"
 }
 
+# The text of the timer's tooltip on screen, read through the accessibility bus.
+tooltip_text() {
+    /usr/bin/python3 - "$timer_pid" <<'PY'
+import sys
+import gi
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi
+
+def tips(node, depth=0):
+    if node is None or depth > 4:
+        return
+    if node.get_role() == Atspi.Role.TOOL_TIP:
+        yield node.get_name()
+    for i in range(node.get_child_count()):
+        yield from tips(node.get_child_at_index(i), depth + 1)
+
+desktop = Atspi.get_desktop(0)
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and app.get_process_id() == int(sys.argv[1]):
+        for tip in tips(app):
+            print(tip)
+PY
+}
+tooltip_matches() { tooltip_text 2>/dev/null | grep -Eq "$1"; }
+# Shows the icon's tooltip with the pointer, as a person hovering over it.
+hover_tray_icon() {
+    local x y
+    read -r x y < <(tray_icon_centre)
+    xdotool mousemove 500 300 sleep 0.3 mousemove "$x" "$y" sleep 0.2 mousemove $((x + 1)) "$y"
+}
+
 # ---- active at start: F1, Escape and F12 work with no click first ----
 place_timer
 start_timer
@@ -53,6 +85,27 @@ check "...off the taskbar" has_state SKIP_TASKBAR
 check "...with the keyboard" wait_for 5 is_active
 stop_timer
 check "Escape ends it" timer_gone
+
+# ---- the tooltip shows what the fields show, typed digits included ----
+if command -v at-spi-bus-launcher >/dev/null || [[ -x /usr/libexec/at-spi-bus-launcher ]]; then
+    eval "$(dbus-launch --sh-syntax)"; pids+=("$DBUS_SESSION_BUS_PID")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & pids+=($!)
+    timer_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    start_timer -t47
+    wait_for 5 is_active
+    hover_tray_icon
+    check "the tooltip shows the count" wait_for 5 tooltip_matches '^4[67]:[0-9]{2}$'
+    read -r x y < <(window_pos)
+    xdotool mousemove $((x + 73)) $((y + 59)) click 1   # into the minutes field
+    xdotool key End BackSpace BackSpace BackSpace
+    xdotool type --delay 120 5
+    hover_tray_icon
+    check "...and the minutes being typed, before they are applied" wait_for 5 tooltip_matches '^5:[0-9]{2}$'
+    click_exit
+    timer_env=()
+else
+    echo "SKIP: tooltip check (no AT-SPI bus)"
+fi
 
 # ---- tray clicks bring the application forward ----
 start_timer

@@ -5,7 +5,12 @@
 set -uo pipefail
 binary=$(readlink -f "$1")
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 800))
+# A display number no other X server here uses: scripts run side by side.
+display_number=$((90 + RANDOM % 800))
+while [[ -e /tmp/.X$display_number-lock || -e /tmp/.X11-unix/X$display_number ]]; do
+    display_number=$((90 + RANDOM % 800))
+done
+display=:$display_number
 export DISPLAY=$display
 passed=0
 failed=0
