@@ -113,10 +113,13 @@ bool QtTrayIcon::isShown() const
 void QtTrayIcon::onActivated(int reason)
 {
     // No context menu is handed to Qt: it would open before the window comes forward.
+    // The clicks are told once Qt's own handler has returned: the menu they open runs an
+    // event loop of its own, and its Exit removes the icon whose handler would still be
+    // running.
     if (reason == QSystemTrayIcon::Trigger)
-        Q_EMIT leftButtonDown();
+        QMetaObject::invokeMethod(this, &QtTrayIcon::leftButtonDown, Qt::QueuedConnection);
     else if (reason == QSystemTrayIcon::Context)
-        Q_EMIT rightButtonDown();
+        QMetaObject::invokeMethod(this, &QtTrayIcon::rightButtonDown, Qt::QueuedConnection);
 }
 
 void QtTrayIcon::scheduleAvailabilityCheck()

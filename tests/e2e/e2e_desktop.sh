@@ -127,7 +127,13 @@ xdotool key Escape   # closes the menu
 sleep 0.5
 check "...which closes without ending the timer" timer_running
 kill "$other" 2>/dev/null
-click_exit
+rm -f "$settings"
+tray_click 3
+wait_for 5 menu_open
+xdotool key x   # "E&xit"
+check "Exit in the tray menu ends the timer" wait_for 10 timer_gone
+wait "$timer_pid"; status=$?
+check "...cleanly (exit status $status), its settings written" test "$status" -eq 0 -a -s "$settings"
 
 # ---- the menu after the window manager minimised the timer ----
 start_timer
