@@ -1,6 +1,6 @@
 // The skin: every control at its place, in the stacking order that decides which one a
 // mouse event reaches, and the window cut to an ellipse.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "picturewidget.h"
 #include "skin.h"
 #include "skinedit.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using Button = TFormBriskoTimer::Button;
+using Button = TimerWindow::Button;
 
 struct ButtonInfo
 {
@@ -51,15 +51,15 @@ QFont tahomaBold(int pixels)
 
 } // namespace
 
-PictureWidget *TFormBriskoTimer::picture(Button button, int look) const
+PictureWidget *TimerWindow::picture(Button button, int look) const
 {
     const PictureButton &b = m_buttons[static_cast<int>(button)];
     return look == 0 ? b.normal : (look == 1 ? b.hover : b.active);
 }
 
-void TFormBriskoTimer::createControls()
+void TimerWindow::createControls()
 {
-    setObjectName(QStringLiteral("FormBriskoTimer"));
+    setObjectName(QStringLiteral("TimerWindow"));
     setWindowTitle(QStringLiteral("MP3 Brisko Timer"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // The timer usually sits beside the window being worked in: its hints show without
@@ -76,9 +76,9 @@ void TFormBriskoTimer::createControls()
     move(1505, 37);
 
     // Children stack in creation order, each above those created before it.
-    imgForm = new PictureWidget(QStringLiteral("imgForm"), this);
-    imgBackgroundBlink = new PictureWidget(QStringLiteral("imgBackgroundBlink"), this);
-    imgBackgroundBlink->hide();
+    m_backgroundPicture = new PictureWidget(QStringLiteral("backgroundPicture"), this);
+    m_blinkPicture = new PictureWidget(QStringLiteral("blinkPicture"), this);
+    m_blinkPicture->hide();
 
     const auto create = [this](Button b, int look) {
         static const char *const lookNames[] = {"Normal", "Hover", "Active"};
@@ -101,102 +101,102 @@ void TFormBriskoTimer::createControls()
         create(b, 2);
 
     using C = SkinEdit::Clipboard;
-    edtTimeSeconds = new SkinEdit(QStringLiteral("edtTimeSeconds"), QStringLiteral("00"), C::CopyAndCut, this);
-    mplMediaPlayer = new QWidget(this);
-    mplMediaPlayer->setObjectName(QStringLiteral("mplMediaPlayer"));
-    mplMediaPlayer->setFocusPolicy(Qt::StrongFocus);
-    mplMediaPlayer->setGeometry(366, 282, 29, 28);
-    edtSecondTextLine = new SkinEdit(QStringLiteral("edtSecondTextLine"), txtSelectMP3, C::CopyOnly, this);
-    edtFirstTextLine = new SkinEdit(QStringLiteral("edtFirstTextLine"), QStringLiteral("Brisko!"), C::CopyOnly, this);
-    edtTimeMinutes = new SkinEdit(QStringLiteral("edtTimeMinutes"), QStringLiteral("000"), C::CopyAndCut, this);
-    edtTimeColon = new SkinEdit(QStringLiteral("edtTimeColon"), QStringLiteral(":"), C::CopyOnly, this);
-    cmbEndTimeComboBox = new QComboBox(this);
-    cmbEndTimeComboBox->setObjectName(QStringLiteral("cmbEndTimeComboBox"));
-    cbtTimeSelectionOkay = new QPushButton(QStringLiteral("OK"), this);
-    cbtTimeSelectionOkay->setObjectName(QStringLiteral("cbtTimeSelectionOkay"));
-    cbtTerminVerschieben = new QPushButton(QStringLiteral("Remind me later!"), this);
-    cbtTerminVerschieben->setObjectName(QStringLiteral("cbtTerminVerschieben"));
-    edtHinweiseLabel = new SkinEdit(QStringLiteral("edtHinweiseLabel"), txtSelectTime, C::CopyOnly, this);
+    m_secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, this);
+    m_focusSink = new QWidget(this);
+    m_focusSink->setObjectName(QStringLiteral("focusSink"));
+    m_focusSink->setFocusPolicy(Qt::StrongFocus);
+    m_focusSink->setGeometry(366, 282, 29, 28);
+    m_soundLine = new SkinEdit(QStringLiteral("soundLine"), selectMp3Text, C::CopyOnly, this);
+    m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"), C::CopyOnly, this);
+    m_minutesField = new SkinEdit(QStringLiteral("minutesField"), QStringLiteral("000"), C::CopyAndCut, this);
+    m_colonField = new SkinEdit(QStringLiteral("colonField"), QStringLiteral(":"), C::CopyOnly, this);
+    m_targetTimeBox = new QComboBox(this);
+    m_targetTimeBox->setObjectName(QStringLiteral("targetTimeBox"));
+    m_targetTimeOkButton = new QPushButton(QStringLiteral("OK"), this);
+    m_targetTimeOkButton->setObjectName(QStringLiteral("targetTimeOkButton"));
+    m_remindLaterButton = new QPushButton(QStringLiteral("Remind me later!"), this);
+    m_remindLaterButton->setObjectName(QStringLiteral("remindLaterButton"));
+    m_hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText, C::CopyOnly, this);
 
     const QFont big = tahomaBold(18);
     const QFont small = tahomaBold(10);
-    for (SkinEdit *e : {edtTimeMinutes, edtTimeColon, edtTimeSeconds})
+    for (SkinEdit *e : {m_minutesField, m_colonField, m_secondsField})
         e->setFont(big);
-    for (SkinEdit *e : {edtFirstTextLine, edtSecondTextLine, edtHinweiseLabel}) {
+    for (SkinEdit *e : {m_reminderLine, m_soundLine, m_hintLine}) {
         e->setFont(small);
         e->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    edtTimeMinutes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtTimeColon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edtTimeSeconds->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (SkinEdit *e : {edtTimeColon, edtFirstTextLine, edtSecondTextLine, edtHinweiseLabel}) {
+    m_minutesField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_colonField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_secondsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (SkinEdit *e : {m_colonField, m_reminderLine, m_soundLine, m_hintLine}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    edtTimeMinutes->setFocusPolicy(Qt::StrongFocus);
-    edtTimeSeconds->setFocusPolicy(Qt::StrongFocus);
-    edtTimeMinutes->setToolTip(QStringLiteral("Minutes"));
-    edtTimeSeconds->setToolTip(QStringLiteral("Seconds"));
-    edtFirstTextLine->hide();
-    edtHinweiseLabel->hide();
+    m_minutesField->setFocusPolicy(Qt::StrongFocus);
+    m_secondsField->setFocusPolicy(Qt::StrongFocus);
+    m_minutesField->setToolTip(QStringLiteral("Minutes"));
+    m_secondsField->setToolTip(QStringLiteral("Seconds"));
+    m_reminderLine->hide();
+    m_hintLine->hide();
     setAlarmColours(false);
 
-    cmbEndTimeComboBox->setEditable(true);
-    cmbEndTimeComboBox->setInsertPolicy(QComboBox::NoInsert);
-    cmbEndTimeComboBox->setMaxVisibleItems(14);
-    cmbEndTimeComboBox->setFont(small);
-    cmbEndTimeComboBox->setAcceptDrops(false);
-    cmbEndTimeComboBox->lineEdit()->setAcceptDrops(false);
-    cmbEndTimeComboBox->view()->setFont(small);
-    cmbEndTimeComboBox->hide();
-    cbtTimeSelectionOkay->setFont(small);
-    cbtTerminVerschieben->setFont(small);
-    cbtTerminVerschieben->hide();
+    m_targetTimeBox->setEditable(true);
+    m_targetTimeBox->setInsertPolicy(QComboBox::NoInsert);
+    m_targetTimeBox->setMaxVisibleItems(14);
+    m_targetTimeBox->setFont(small);
+    m_targetTimeBox->setAcceptDrops(false);
+    m_targetTimeBox->lineEdit()->setAcceptDrops(false);
+    m_targetTimeBox->view()->setFont(small);
+    m_targetTimeBox->hide();
+    m_targetTimeOkButton->setFont(small);
+    m_remindLaterButton->setFont(small);
+    m_remindLaterButton->hide();
 
     // The keyboard's way through the window: only the sink, the combo box, the time
     // fields and the two push buttons are tab stops.
-    setTabOrder(mplMediaPlayer, cmbEndTimeComboBox);
-    setTabOrder(cmbEndTimeComboBox, edtTimeMinutes);
-    setTabOrder(edtTimeMinutes, edtTimeSeconds);
-    setTabOrder(edtTimeSeconds, cbtTimeSelectionOkay);
-    setTabOrder(cbtTimeSelectionOkay, cbtTerminVerschieben);
+    setTabOrder(m_focusSink, m_targetTimeBox);
+    setTabOrder(m_targetTimeBox, m_minutesField);
+    setTabOrder(m_minutesField, m_secondsField);
+    setTabOrder(m_secondsField, m_targetTimeOkButton);
+    setTabOrder(m_targetTimeOkButton, m_remindLaterButton);
 
-    tmrCountdown = new QTimer(this);
-    tmrCountdown->setObjectName(QStringLiteral("tmrCountdown"));
-    tmrCountdown->setInterval(1);
-    tmrFirstStart = new QTimer(this);
-    tmrFirstStart->setObjectName(QStringLiteral("tmrFirstStart"));
-    tmrFirstStart->setInterval(1);
+    m_countdownTimer = new QTimer(this);
+    m_countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
+    m_countdownTimer->setInterval(1);
+    m_startUpTimer = new QTimer(this);
+    m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
+    m_startUpTimer->setInterval(1);
 }
 
-void TFormBriskoTimer::layoutControls()
+void TimerWindow::layoutControls()
 {
-    imgForm->setGeometry(0, 0, 188, 242);
-    setFixedSize(imgForm->size());
+    m_backgroundPicture->setGeometry(0, 0, 188, 242);
+    setFixedSize(m_backgroundPicture->size());
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         PictureButton &b = m_buttons[i];
         b.normal->setGeometry(buttonInfo[i].bounds);
         b.hover->setGeometry(b.normal->geometry());
         b.active->setGeometry(b.normal->geometry());
     }
-    cbtTerminVerschieben->setGeometry(37, 50, 115, 24);
-    edtTimeMinutes->setGeometry(56, 49, 34, 21);
-    edtTimeColon->setGeometry(91, 49, 7, 21);
-    edtTimeSeconds->setGeometry(100, 49, 24, 21);
-    edtFirstTextLine->setGeometry(44, 74, 100, 10);
-    edtSecondTextLine->setGeometry(44, 79, 100, 11);
-    cmbEndTimeComboBox->setGeometry(57, 50, 75, 20);
-    cbtTimeSelectionOkay->setGeometry(79, 76, 32, 16);
-    edtHinweiseLabel->setGeometry(57, 36, 75, 13);
-    imgBackgroundBlink->setGeometry(33, 38, 122, 70);
+    m_remindLaterButton->setGeometry(37, 50, 115, 24);
+    m_minutesField->setGeometry(56, 49, 34, 21);
+    m_colonField->setGeometry(91, 49, 7, 21);
+    m_secondsField->setGeometry(100, 49, 24, 21);
+    m_reminderLine->setGeometry(44, 74, 100, 10);
+    m_soundLine->setGeometry(44, 79, 100, 11);
+    m_targetTimeBox->setGeometry(57, 50, 75, 20);
+    m_targetTimeOkButton->setGeometry(79, 76, 32, 16);
+    m_hintLine->setGeometry(57, 36, 75, 13);
+    m_blinkPicture->setGeometry(33, 38, 122, 70);
     setMask(QRegion(8, 1, width() - 6 - 8, height() - 1, QRegion::Ellipse));
 }
 
-void TFormBriskoTimer::loadSkin()
+void TimerWindow::loadSkin()
 {
-    imgForm->setPicture(skin::picture(QStringLiteral("main/form.gif")));
+    m_backgroundPicture->setPicture(skin::picture(QStringLiteral("main/form.gif")));
     // What shows only at the alarm or under the pointer is decoded when it first shows.
-    imgBackgroundBlink->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
+    m_blinkPicture->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
     static const char *const looks[] = {"normal", "hover", "active"};
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         for (int look = 0; look < 3; ++look) {

@@ -1,5 +1,5 @@
 // The notification-area icon, its menu, the window's keys and dragging the window.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "infodialog.h"
 #include "picturewidget.h"
 #include "shell.h"
@@ -18,10 +18,10 @@ namespace {
 constexpr qsizetype maxToolTipLength = 63;
 } // namespace
 
-void TFormBriskoTimer::createMenu()
+void TimerWindow::createMenu()
 {
-    pmnPopupSymbol = new QMenu(this);
-    pmnPopupSymbol->setObjectName(QStringLiteral("pmnPopupSymbol"));
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
     const auto icon = [](const char *name) {
         return QIcon(skin::picture(u"menu/" + QLatin1StringView(name) + u".png"));
     };
@@ -31,177 +31,177 @@ void TFormBriskoTimer::createMenu()
         return a;
     };
 
-    mnuInfo = add(pmnPopupSymbol, "mnuInfo", QStringLiteral("&Info"));
-    mnuInfo->setIcon(icon("info"));
-    mnuVisitVantiro = add(pmnPopupSymbol, "mnuVisitVantiro", QStringLiteral("Visit &Vantiro"));
-    mnuVisitVantiro->setIcon(icon("visit"));
-    pmnPopupSymbol->addSeparator();
-    mnuSet = pmnPopupSymbol->addMenu(icon("settime"), QStringLiteral("&Set Time"));
-    mnuSet->setObjectName(QStringLiteral("mnuSet"));
+    m_infoAction = add(m_popupMenu, "infoAction", QStringLiteral("&Info"));
+    m_infoAction->setIcon(icon("info"));
+    m_visitVantiroAction = add(m_popupMenu, "visitVantiroAction", QStringLiteral("Visit &Vantiro"));
+    m_visitVantiroAction->setIcon(icon("visit"));
+    m_popupMenu->addSeparator();
+    m_setTimeMenu = m_popupMenu->addMenu(icon("settime"), QStringLiteral("&Set Time"));
+    m_setTimeMenu->setObjectName(QStringLiteral("setTimeMenu"));
     static const struct { const char *name; const char *caption; int minutes; } presets[] = {
-        {"mnu5", "&5", 5}, {"mnu8", "&8", 8}, {"mnu12", "1&2", 12},
-        {"mnu15", "&15", 15}, {"mnu20", "2&0", 20}, {"mnu30", "&30", 30},
+        {"preset5Action", "&5", 5}, {"preset8Action", "&8", 8}, {"preset12Action", "1&2", 12},
+        {"preset15Action", "&15", 15}, {"preset20Action", "2&0", 20}, {"preset30Action", "&30", 30},
     };
     for (const auto &p : presets) {
-        QAction *a = add(mnuSet, p.name, QLatin1StringView(p.caption));
+        QAction *a = add(m_setTimeMenu, p.name, QLatin1StringView(p.caption));
         a->setData(p.minutes);
-        connect(a, &QAction::triggered, this, [this, a] { mnuSetClick(a); });
-        mnuPresets.append(a);
+        connect(a, &QAction::triggered, this, [this, a] { setPreset(a); });
+        m_presetActions.append(a);
     }
-    mnuSet->addSeparator();
-    mnuSelectTime = add(mnuSet, "mnuSelectTime", QStringLiteral("&Target Time"));
-    pmnPopupSymbol->addSeparator();
-    mnuPlayMP3OrNot = add(pmnPopupSymbol, "mnuPlayMP3OrNot", QStringLiteral("Play MP3"));
-    mnuPlayMP3OrNot->setCheckable(true);
-    mnuPlayMP3OrNot->setChecked(true);
-    pmnPopupSymbol->addSeparator();
-    mnuMinimize = add(pmnPopupSymbol, "mnuMinimize", QStringLiteral("&Minimize"));
-    mnuMinimize->setIcon(icon("minimize"));
-    mnuRestore = add(pmnPopupSymbol, "mnuRestore", QStringLiteral("&Restore"));
-    mnuRestore->setIcon(icon("restore"));
-    mnuExit = add(pmnPopupSymbol, "mnuExit", QStringLiteral("E&xit"));
-    mnuExit->setIcon(icon("exit"));
+    m_setTimeMenu->addSeparator();
+    m_targetTimeAction = add(m_setTimeMenu, "targetTimeAction", QStringLiteral("&Target Time"));
+    m_popupMenu->addSeparator();
+    m_playSoundAction = add(m_popupMenu, "playSoundAction", QStringLiteral("Play MP3"));
+    m_playSoundAction->setCheckable(true);
+    m_playSoundAction->setChecked(true);
+    m_popupMenu->addSeparator();
+    m_minimizeAction = add(m_popupMenu, "minimizeAction", QStringLiteral("&Minimize"));
+    m_minimizeAction->setIcon(icon("minimize"));
+    m_restoreAction = add(m_popupMenu, "restoreAction", QStringLiteral("&Restore"));
+    m_restoreAction->setIcon(icon("restore"));
+    m_exitAction = add(m_popupMenu, "exitAction", QStringLiteral("E&xit"));
+    m_exitAction->setIcon(icon("exit"));
 
-    connect(pmnPopupSymbol, &QMenu::aboutToShow, this, &TFormBriskoTimer::pmnPopupSymbolPopup);
-    connect(mnuInfo, &QAction::triggered, this, &TFormBriskoTimer::mnuInfoClick);
-    connect(mnuVisitVantiro, &QAction::triggered, this, &TFormBriskoTimer::mnuVisitVantiroClick);
-    connect(mnuSelectTime, &QAction::triggered, this, &TFormBriskoTimer::mnuSelectTimeClick);
-    connect(mnuPlayMP3OrNot, &QAction::triggered, this, &TFormBriskoTimer::onPlayMP3Triggered);
-    connect(mnuMinimize, &QAction::triggered, this, &TFormBriskoTimer::mnuMinimizeClick);
-    connect(mnuRestore, &QAction::triggered, this, &TFormBriskoTimer::mnuRestoreClick);
-    connect(mnuExit, &QAction::triggered, this, &TFormBriskoTimer::mnuExitClick);
+    connect(m_popupMenu, &QMenu::aboutToShow, this, &TimerWindow::prepareMenu);
+    connect(m_infoAction, &QAction::triggered, this, &TimerWindow::showInfo);
+    connect(m_visitVantiroAction, &QAction::triggered, this, &TimerWindow::visitVantiro);
+    connect(m_targetTimeAction, &QAction::triggered, this, &TimerWindow::targetTimeCommand);
+    connect(m_playSoundAction, &QAction::triggered, this, &TimerWindow::onPlaySoundTriggered);
+    connect(m_minimizeAction, &QAction::triggered, this, &TimerWindow::minimize);
+    connect(m_restoreAction, &QAction::triggered, this, &TimerWindow::restore);
+    connect(m_exitAction, &QAction::triggered, this, &TimerWindow::exitProgram);
 }
 
-QString TFormBriskoTimer::trayToolTip() const
+QString TimerWindow::trayToolTip() const
 {
-    const QString tip = edtTimeMinutes->text() + u':' + edtTimeSeconds->text();
+    const QString tip = m_minutesField->text() + u':' + m_secondsField->text();
     return tip.left(maxToolTipLength);
 }
 
-void TFormBriskoTimer::connectTray()
+void TimerWindow::connectTray()
 {
-    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TFormBriskoTimer::trayLeftButtonDown);
-    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TFormBriskoTimer::trayRightButtonDown);
+    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TimerWindow::trayLeftButtonDown);
+    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TimerWindow::trayRightButtonDown);
     // No tray host tells when the pointer is over the icon, so the tooltip follows the
     // fields as they change, typed digits included.
-    for (SkinEdit *field : {edtTimeMinutes, edtTimeSeconds})
-        connect(field, &QLineEdit::textChanged, this, &TFormBriskoTimer::refreshTrayIcon);
+    for (SkinEdit *field : {m_minutesField, m_secondsField})
+        connect(field, &QLineEdit::textChanged, this, &TimerWindow::refreshTrayIcon);
     connect(m_services.tray, &platform::TrayIcon::availabilityChanged, this,
             [this](bool available) { m_services.windows->setTrayAvailable(available); });
     m_services.windows->setTrayAvailable(m_services.tray->isAvailable());
 }
 
-void TFormBriskoTimer::addTrayIcon()
+void TimerWindow::addTrayIcon()
 {
     m_services.tray->add(windowIcon(), trayToolTip());
 }
 
-void TFormBriskoTimer::refreshTrayIcon()
+void TimerWindow::refreshTrayIcon()
 {
     if (m_started && !m_closed)
         m_services.tray->modify(trayToolTip());
 }
 
-void TFormBriskoTimer::removeTrayIcon()
+void TimerWindow::removeTrayIcon()
 {
     m_services.tray->remove();
 }
 
-void TFormBriskoTimer::pmnPopupSymbolPopup()
+void TimerWindow::prepareMenu()
 {
     const bool minimized = m_services.windows->isApplicationMinimized();
-    mnuRestore->setVisible(minimized);
-    mnuMinimize->setVisible(!minimized);
+    m_restoreAction->setVisible(minimized);
+    m_minimizeAction->setVisible(!minimized);
 }
 
-void TFormBriskoTimer::mnuInfoClick()
+void TimerWindow::showInfo()
 {
-    info::ShowInfo(QStringLiteral("English"), m_services);
+    info::showInfo(QStringLiteral("English"), m_services);
 }
 
-void TFormBriskoTimer::mnuMinimizeClick()
+void TimerWindow::minimize()
 {
     m_services.windows->minimizeApplication();
-    FormResize();
+    keepOffTaskbar();
     // The button comes back in its resting look.
     m_hover.setVisible(Button::Minimize, Look::Active, false);
     m_hover.setVisible(Button::Minimize, Look::Hover, false);
 }
 
-void TFormBriskoTimer::mnuRestoreClick()
+void TimerWindow::restore()
 {
     m_services.windows->restoreApplication();
-    FormResize();
+    keepOffTaskbar();
     // Restored on request, the window takes the keyboard, as a restored window does.
     m_services.windows->bringToFront(this);
 }
 
-void TFormBriskoTimer::mnuVisitVantiroClick()
+void TimerWindow::visitVantiro()
 {
     m_services.shell->openUrl(m_services.web.siblingEnglish);
 }
 
-void TFormBriskoTimer::trayLeftButtonDown()
+void TimerWindow::trayLeftButtonDown()
 {
     m_services.windows->restoreApplication();
-    FormResize();
+    keepOffTaskbar();
     m_services.windows->bringToFront(nullptr);
 }
 
-void TFormBriskoTimer::trayRightButtonDown()
+void TimerWindow::trayRightButtonDown()
 {
     m_services.windows->bringToFront(this);
     openMenuAtCursor();
 }
 
-void TFormBriskoTimer::openMenuAtCursor()
+void TimerWindow::openMenuAtCursor()
 {
-    pmnPopupSymbol->exec(m_services.windows->cursorPos());
+    m_popupMenu->exec(m_services.windows->cursorPos());
 }
 
-void TFormBriskoTimer::FormKeyDown(int key)
+void TimerWindow::handleKey(int key)
 {
     if (key == Qt::Key_F1)
-        mnuInfoClick();
+        showInfo();
     if (key == Qt::Key_F12) {
         m_services.windows->minimizeApplication();
-        FormResize();
+        keepOffTaskbar();
     }
     if (key == Qt::Key_Escape)
         close();
 }
 
-void TFormBriskoTimer::keyPressEvent(QKeyEvent *event)
+void TimerWindow::keyPressEvent(QKeyEvent *event)
 {
     // Keys that a child already showed the window (and then passed on) count once.
     if (event != m_previewedKey)
-        FormKeyDown(event->key());
+        handleKey(event->key());
     m_previewedKey = nullptr;
     QWidget::keyPressEvent(event);
 }
 
-void TFormBriskoTimer::FormMouseDown(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
+void TimerWindow::backgroundPressed(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
 {
     if (buttons & Qt::LeftButton)
-        m_drag.start(*m_services.windows, source ? source : imgForm, localPos);
+        m_drag.start(*m_services.windows, source ? source : m_backgroundPicture, localPos);
     else if (buttons & Qt::RightButton)
         openMenuAtCursor();
     moveFocusToSink();
 }
 
-bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)
+bool TimerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The window sees every key before the focused control does. Each delivery to a
         // control is a new key: a key event often reuses the address of the last one.
         m_previewedKey = event;
-        FormKeyDown(key->key());
+        handleKey(key->key());
         bool discard = false;
-        if (watched == edtTimeMinutes || watched == edtTimeSeconds)
-            edtTimeKeyPress(static_cast<SkinEdit *>(watched), key, discard);
-        else if (watched == cmbEndTimeComboBox)
-            cmbEndTimeComboBoxKeyPress(key, discard);
+        if (watched == m_minutesField || watched == m_secondsField)
+            timeFieldKeyPress(static_cast<SkinEdit *>(watched), key, discard);
+        else if (watched == m_targetTimeBox)
+            targetTimeKeyPress(key, discard);
         return discard;
     }
     if (event->type() == QEvent::KeyRelease)
@@ -214,9 +214,9 @@ bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)
         if (control && control->isHidden() && control->hasFocus())
             control->clearFocus();
     }
-    if (watched == cmbEndTimeComboBox && event->type() == QEvent::FocusOut
+    if (watched == m_targetTimeBox && event->type() == QEvent::FocusOut
         && isRealFocusChange(static_cast<QFocusEvent *>(event)->reason())) {
-        cmbEndTimeComboBoxExit();
+        leaveTargetTimeBox();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -16,35 +16,35 @@ const QString refusal = QStringLiteral(
 
 enum class Confirm { Enter, OkButton, PictureButton, Background };
 
-void confirm(TFormBriskoTimer &w, Confirm how)
+void confirm(TimerWindow &w, Confirm how)
 {
     switch (how) {
-    case Confirm::Enter: QTest::keyClick(w.cmbEndTimeComboBox, Qt::Key_Return); break;
-    case Confirm::OkButton: click(w, centreOf(w.cbtTimeSelectionOkay)); break;
+    case Confirm::Enter: QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return); break;
+    case Confirm::OkButton: click(w, centreOf(ui::targetTimeOkButton(w))); break;
     case Confirm::PictureButton: clickButton(w, Button::SetTime); break;
     case Confirm::Background: click(w, background); break;
     }
 }
 
-QString shownTime(const TFormBriskoTimer &w)
+QString shownTime(const TimerWindow &w)
 {
-    return w.edtTimeMinutes->text() + u':' + w.edtTimeSeconds->text();
+    return ui::minutesField(w)->text() + u':' + ui::secondsField(w)->text();
 }
 
 /// The window as it is once the selection has ended, whatever the outcome.
-void verifySelectionEnded(const TFormBriskoTimer &w)
+void verifySelectionEnded(const TimerWindow &w)
 {
     QVERIFY(!w.timeSelectionActive());
-    QVERIFY(w.cmbEndTimeComboBox->isHidden());
-    QVERIFY(w.cbtTimeSelectionOkay->isHidden());
-    QVERIFY(w.edtHinweiseLabel->isHidden());
-    QVERIFY(!w.hoverState().isVisible(Button::SetTime, TFormBriskoTimer::Look::Active));
-    QVERIFY(w.edtTimeMinutes->isVisible());
-    QVERIFY(w.edtTimeColon->isVisible());
-    QVERIFY(w.edtTimeSeconds->isVisible());
+    QVERIFY(ui::targetTimeBox(w)->isHidden());
+    QVERIFY(ui::targetTimeOkButton(w)->isHidden());
+    QVERIFY(ui::hintLine(w)->isHidden());
+    QVERIFY(!w.hoverState().isVisible(Button::SetTime, TimerWindow::Look::Active));
+    QVERIFY(ui::minutesField(w)->isVisible());
+    QVERIFY(ui::colonField(w)->isVisible());
+    QVERIFY(ui::secondsField(w)->isVisible());
     // No time field was entered on the way: the count runs.
-    QVERIFY(!w.edtTimeMinutes->hasFocus());
-    QVERIFY(!w.edtTimeSeconds->hasFocus());
+    QVERIFY(!ui::minutesField(w)->hasFocus());
+    QVERIFY(!ui::secondsField(w)->hasFocus());
     QVERIFY(w.isCountdownEnabled());
 }
 
@@ -116,9 +116,9 @@ void TestTargetTime::confirmedTimeSetsTheCount()
     QFETCH(QString, shownAfterTick);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(startAt);
-    w.mnuSelectTime->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
     f.clock.setLocalTime(confirmAt);
     confirm(w, Confirm::Enter);
@@ -147,15 +147,15 @@ void TestTargetTime::tooFarAheadIsRefusedWithOneMessage()
     QFETCH(QString, normalised);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.mnuSelectTime->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
     QCOMPARE(f.dialogs.informations, QStringList{refusal});
     QCOMPARE(w.remainingSeconds(), 720);
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), normalised);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), normalised);
     verifySelectionEnded(w);
 }
 
@@ -183,11 +183,11 @@ void TestTargetTime::everyWayOfConfirmingConfirmsOnce()
     QFETCH(int, messages);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
     clickButton(w, Button::SetTime);
     QVERIFY(w.timeSelectionActive());
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
     typeTarget(w, typed);
     confirm(w, how);
 
@@ -209,16 +209,16 @@ void TestTargetTime::unchangedStartTextKeepsTheCount()
     QFETCH(QString, typed);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.mnuSelectTime->trigger();
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), QStringLiteral("10:20"));
+    ui::targetTimeAction(w)->trigger();
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("10:20"));
     if (!typed.isEmpty())
         typeTarget(w, typed);
     f.clock.advance(30'000);
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), QStringLiteral("10:20"));
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("10:20"));
     QVERIFY(f.dialogs.informations.isEmpty());
     verifySelectionEnded(w);
     // The half minute spent selecting is not taken off.
@@ -252,11 +252,11 @@ void TestTargetTime::listOffersTheComingQuarterHours()
     QFETCH(int, entries);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(at);
-    w.mnuSelectTime->trigger();
+    ui::targetTimeAction(w)->trigger();
 
-    const QComboBox *box = w.cmbEndTimeComboBox;
+    const QComboBox *box = ui::targetTimeBox(w);
     QCOMPARE(box->count(), entries);
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(box->itemText(i), first.at(i));
@@ -283,22 +283,22 @@ void TestTargetTime::startingWhileATimeFieldHasTheFocusAppliesIt()
     QFETCH(bool, countRunsDuringSelection);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
-    QVERIFY(w.edtTimeMinutes->hasFocus());
+    TimerWindow &w = startReturning(f);
+    typeInto(w, ui::minutesField(w), QStringLiteral("30"));
+    QVERIFY(ui::minutesField(w)->hasFocus());
 
     if (way == u"menu")
-        w.mnuSelectTime->trigger();
+        ui::targetTimeAction(w)->trigger();
     else if (way == u"picture")
         clickButton(w, Button::SetTime);
     else
-        click(w, centreOf(w.edtTimeColon));
+        click(w, centreOf(ui::colonField(w)));
 
     QVERIFY(w.timeSelectionActive());
     QCOMPARE(w.remainingSeconds(), 1800);
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
-    QVERIFY(w.edtHinweiseLabel->isVisible());
-    QCOMPARE(w.edtHinweiseLabel->text(), QStringLiteral("Select Time:"));
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
+    QVERIFY(ui::hintLine(w)->isVisible());
+    QCOMPARE(ui::hintLine(w)->text(), QStringLiteral("Select Time:"));
     QCOMPARE(w.isCountdownEnabled(), countRunsDuringSelection);
 }
 
@@ -318,24 +318,24 @@ void TestTargetTime::remindMeLaterChoosesANewTime()
 
     WindowFixture f;
     f.clock.setLocalTime(QTime(10, 20, 0));
-    TFormBriskoTimer &w = startReturning(f, {QStringLiteral("-t0"), QStringLiteral("-sTea_time")}, true);
+    TimerWindow &w = startReturning(f, {QStringLiteral("-t0"), QStringLiteral("-sTea_time")}, true);
     QCOMPARE(f.player.mode(), Mode::Playing);
-    QVERIFY(w.cbtTerminVerschieben->isVisible());
+    QVERIFY(ui::remindLaterButton(w)->isVisible());
 
-    click(w, centreOf(w.cbtTerminVerschieben));
+    click(w, centreOf(ui::remindLaterButton(w)));
     QVERIFY(w.timeSelectionActive());
     QCOMPARE(f.player.mode(), Mode::Stopped);
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
     if (!typed.isEmpty())
         typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
     QCOMPARE(w.remainingSeconds(), count);
     verifySelectionEnded(w);
-    QVERIFY(w.edtFirstTextLine->isVisible());
-    QCOMPARE(w.edtFirstTextLine->text(), QStringLiteral("Tea time"));
-    QVERIFY(w.edtSecondTextLine->isHidden());
-    QVERIFY(w.cbtTerminVerschieben->isHidden());
+    QVERIFY(ui::reminderLine(w)->isVisible());
+    QCOMPARE(ui::reminderLine(w)->text(), QStringLiteral("Tea time"));
+    QVERIFY(ui::soundLine(w)->isHidden());
+    QVERIFY(ui::remindLaterButton(w)->isHidden());
 
     f.tickAfter(300);
     QCOMPARE(w.alarmLatch(), count == 0);
@@ -366,17 +366,17 @@ void TestTargetTime::textLinesAfterTheSelection()
     QFETCH(bool, secondAfter);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f, parameters);
-    QCOMPARE(w.edtFirstTextLine->isVisible(), firstBefore);
-    QCOMPARE(w.edtSecondTextLine->isVisible(), secondBefore);
+    TimerWindow &w = startReturning(f, parameters);
+    QCOMPARE(ui::reminderLine(w)->isVisible(), firstBefore);
+    QCOMPARE(ui::soundLine(w)->isVisible(), secondBefore);
 
-    w.mnuSelectTime->trigger();
-    QVERIFY(w.edtFirstTextLine->isHidden());
-    QVERIFY(w.edtSecondTextLine->isHidden());
+    ui::targetTimeAction(w)->trigger();
+    QVERIFY(ui::reminderLine(w)->isHidden());
+    QVERIFY(ui::soundLine(w)->isHidden());
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.edtFirstTextLine->isVisible(), firstAfter);
-    QCOMPARE(w.edtSecondTextLine->isVisible(), secondAfter);
+    QCOMPARE(ui::reminderLine(w)->isVisible(), firstAfter);
+    QCOMPARE(ui::soundLine(w)->isVisible(), secondAfter);
 }
 
 void TestTargetTime::lettersAreDiscardedInTheBox_data()
@@ -395,11 +395,11 @@ void TestTargetTime::lettersAreDiscardedInTheBox()
     QFETCH(QString, kept);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.mnuSelectTime->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), kept);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), kept);
 }
 
 QTEST_MAIN(TestTargetTime)

@@ -6,7 +6,7 @@
 #include <QFile>
 
 using namespace input;
-using Look = TFormBriskoTimer::Look;
+using Look = TimerWindow::Look;
 
 namespace {
 
@@ -16,7 +16,7 @@ int infoWindows()
     int count = 0;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *window : windows) {
-        if (QByteArray(window->metaObject()->className()).endsWith("TShowInfoDialog"))
+        if (QByteArray(window->metaObject()->className()).endsWith("InfoWindow"))
             ++count;
     }
     return count;
@@ -28,18 +28,18 @@ enum class Focus { Sink, MinutesField, TargetBox };
 enum class Edit { MinutesTyped, SecondsTyped, TargetConfirmed };
 
 /// Puts the keyboard focus where a key is to be typed and returns that control.
-QWidget *focusOn(TFormBriskoTimer &w, Focus where)
+QWidget *focusOn(TimerWindow &w, Focus where)
 {
     switch (where) {
     case Focus::Sink:
-        w.mplMediaPlayer->setFocus(Qt::OtherFocusReason);
-        return w.mplMediaPlayer;
+        ui::focusSink(w)->setFocus(Qt::OtherFocusReason);
+        return ui::focusSink(w);
     case Focus::MinutesField:
-        typeInto(w, w.edtTimeMinutes, QStringLiteral("3"));
-        return w.edtTimeMinutes;
+        typeInto(w, ui::minutesField(w), QStringLiteral("3"));
+        return ui::minutesField(w);
     case Focus::TargetBox:
-        w.mnuSelectTime->trigger();
-        return w.cmbEndTimeComboBox;
+        ui::targetTimeAction(w)->trigger();
+        return ui::targetTimeBox(w);
     }
     return nullptr;
 }
@@ -96,7 +96,7 @@ void TestTray::tooltipFollowsEveryTick()
     QFETCH(QString, tip);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QCOMPARE(f.tray.toolTip, QStringLiteral("12:00"));
     w.setRemainingSeconds(count);
     f.tickAfter(300);
@@ -135,21 +135,21 @@ void TestTray::tooltipFollowsTheFieldsBetweenTicks()
     // No tick runs here: while a field is edited or a target is chosen the countdown
     // stands still, and the tooltip must show what the fields show all the same.
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     switch (edit) {
     case Edit::MinutesTyped:
-        typeInto(w, w.edtTimeMinutes, QStringLiteral("47"));
+        typeInto(w, ui::minutesField(w), QStringLiteral("47"));
         break;
     case Edit::SecondsTyped:
-        typeInto(w, w.edtTimeSeconds, QStringLiteral("9"));
+        typeInto(w, ui::secondsField(w), QStringLiteral("9"));
         break;
     case Edit::TargetConfirmed:
-        w.mnuSelectTime->trigger();
+        ui::targetTimeAction(w)->trigger();
         typeTarget(w, QStringLiteral("10:30"));
-        w.cbtTimeSelectionOkayClick();
+        w.confirmTargetTime();
         break;
     }
-    QCOMPARE(w.edtTimeMinutes->text() + u':' + w.edtTimeSeconds->text(), tip);
+    QCOMPARE(ui::minutesField(w)->text() + u':' + ui::secondsField(w)->text(), tip);
     QCOMPARE(f.tray.toolTip, tip);
 }
 
@@ -173,13 +173,13 @@ void TestTray::minimisingLeavesAWayBack()
 
     WindowFixture f;
     f.tray.available = trayAtStart;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QCOMPARE(f.windows.trayAvailable, trayAtStart);
     if (trayLater != trayAtStart)
         f.tray.setAvailable(trayLater);
     QCOMPARE(f.windows.trayAvailable, trayLater);
 
-    QTest::keyClick(w.mplMediaPlayer, Qt::Key_F12);
+    QTest::keyClick(ui::focusSink(w), Qt::Key_F12);
     QVERIFY(f.windows.minimized);
     // Without a tray the taskbar is the way back: the window stays there, minimised.
     QCOMPARE(f.windows.onTaskbar, onTaskbar);
@@ -189,7 +189,7 @@ void TestTray::minimisingLeavesAWayBack()
 void TestTray::menuOffersRestoreAfterTheWindowManagerMinimised()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.windows.minimizeByWindowManager();
 
     const auto visibleEntries = [&] {
@@ -220,7 +220,7 @@ void TestTray::menuOffersRestoreAfterTheWindowManagerMinimised()
 void TestTray::trayRightClickBringsTheTimerForwardFirst()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     int broughtBeforeMenu = -1;
     withPopup(&w, [&] { f.tray.clickRight(); },
               [&](QMenu *) { broughtBeforeMenu = f.windows.broughtToFront; });
@@ -241,9 +241,9 @@ void TestTray::menuOffersRestoreOrMinimize()
     QFETCH(bool, minimised);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     if (minimised)
-        w.mnuMinimize->trigger();
+        ui::minimizeAction(w)->trigger();
     QCOMPARE(w.isVisible(), !minimised);
 
     f.windows.cursor = QPoint(120, 80);
@@ -257,7 +257,7 @@ void TestTray::menuOffersRestoreOrMinimize()
                 entries.removeOne(QString(a->text()).remove(u'&'));
         }
     });
-    QCOMPARE(menu, w.pmnPopupSymbol);
+    QCOMPARE(menu, ui::popupMenu(w));
     QCOMPARE(at, f.windows.cursor);
     QCOMPARE(entries.contains(QStringLiteral("Restore")), minimised);
     QCOMPARE(entries.contains(QStringLiteral("Minimize")), !minimised);
@@ -267,12 +267,12 @@ void TestTray::menuOffersRestoreOrMinimize()
 void TestTray::restoreFromTheTrayMenu()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    QTest::keyClick(w.mplMediaPlayer, Qt::Key_F12);
+    TimerWindow &w = startReturning(f);
+    QTest::keyClick(ui::focusSink(w), Qt::Key_F12);
     QVERIFY(w.isHidden());
 
     withPopup(&w, [&] { f.tray.clickRight(); }, [&](QMenu *m) {
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(w.mnuRestore).center());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(ui::restoreAction(w)).center());
     });
     QVERIFY(w.isVisible());
     QVERIFY(!f.windows.minimized);
@@ -291,9 +291,9 @@ void TestTray::trayLeftClickRestores()
     QFETCH(bool, minimised);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     if (minimised)
-        w.mnuMinimize->trigger();
+        ui::minimizeAction(w)->trigger();
     const QPoint place = w.pos();
 
     f.tray.clickLeft();
@@ -308,13 +308,13 @@ void TestTray::trayLeftClickRestores()
 void TestTray::escapeWhileTypingClosesAndSaves()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QFile::remove(w.settingsFilePath());
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("3"));
-    QCOMPARE(w.edtTimeMinutes->text(), QStringLiteral("3"));
+    typeInto(w, ui::minutesField(w), QStringLiteral("3"));
+    QCOMPARE(ui::minutesField(w)->text(), QStringLiteral("3"));
 
     // The field kept the typed key for itself; the next key is the window's all the same.
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Escape);
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Escape);
     QVERIFY(w.isHidden());
     QVERIFY(!f.tray.shown);
     QVERIFY(f.player.calls.contains(QStringLiteral("close")));
@@ -337,7 +337,7 @@ void TestTray::f12Minimises()
     QFETCH(Focus, focus);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QWidget *target = focusOn(w, focus);
     QVERIFY(target->hasFocus());
     const int offTaskbar = f.windows.offTaskbarCalls;
@@ -362,7 +362,7 @@ void TestTray::f1OpensOneInfoWindow()
     QFETCH(Focus, focus);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QWidget *target = focusOn(w, focus);
     QVERIFY(target->hasFocus());
     const int before = infoWindows();
@@ -375,8 +375,8 @@ void TestTray::f1OpensOneInfoWindow()
 void TestTray::minimisePictureComesBackAtRest()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    const TFormBriskoTimer::PictureButton &minimise = w.pictureButton(Button::Minimize);
+    TimerWindow &w = startReturning(f);
+    const TimerWindow::PictureButton &minimise = w.pictureButton(Button::Minimize);
     moveTo(w, pointOn(w, Button::Minimize));
     press(w, pointOn(w, Button::Minimize));
     QVERIFY(minimise.active->isVisible());
@@ -405,7 +405,7 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
 
     WindowFixture f;
     f.windows.systemMoveWorks = windowManagerMoves;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     const QPoint place = w.pos();
     QCOMPARE(place, QPoint(300, 200));
 
@@ -427,18 +427,18 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
 void TestTray::rightPressOnTheBackgroundOpensTheMenu()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
+    TimerWindow &w = startReturning(f);
+    typeInto(w, ui::minutesField(w), QStringLiteral("30"));
     f.windows.cursor = QPoint(120, 80);
 
     QPoint at;
     const QMenu *menu = withPopup(&w, [&] { press(w, background, Qt::RightButton); },
                                   [&](QMenu *m) { at = m->pos(); });
     release(w, background, Qt::RightButton);
-    QCOMPARE(menu, w.pmnPopupSymbol);
+    QCOMPARE(menu, ui::popupMenu(w));
     QCOMPARE(at, f.windows.cursor);
     // The press took the focus from the field, which applied what was typed.
-    QVERIFY(w.mplMediaPlayer->hasFocus());
+    QVERIFY(ui::focusSink(w)->hasFocus());
     QCOMPARE(w.remainingSeconds(), 1800);
     QCOMPARE(w.pos(), QPoint(300, 200));
 }
@@ -446,8 +446,8 @@ void TestTray::rightPressOnTheBackgroundOpensTheMenu()
 void TestTray::visitOpensTheSiblingPage()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    w.mnuVisitVantiro->trigger();
+    TimerWindow &w = startReturning(f);
+    ui::visitVantiroAction(w)->trigger();
     QCOMPARE(f.shell.opened, QList<QUrl>{platform::WebAddresses().siblingEnglish});
 }
 
