@@ -110,7 +110,9 @@ int main(int argc, char *argv[])
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("brisko-timer %s\n", BRISKO_VERSION);
+            std::printf("brisko-timer %s\n"
+                        "Copyright (c) 2026 The Brisko Timer developers; MIT License, no warranty.\n",
+                        BRISKO_VERSION);
             return 0;
         }
         parameters.append(QString::fromLocal8Bit(argv[i]));
