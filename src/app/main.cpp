@@ -110,7 +110,9 @@ int main(int argc, char *argv[])
         std::fputs(helpText, stdout);
         return 0;
     case core::InfoRequest::Version:
-        std::printf("brisko-timer %s\n", BRISKO_VERSION);
+        std::printf("brisko-timer %s\n"
+                    "Copyright (c) 2026 The Brisko Timer developers; MIT License, no warranty.\n",
+                    BRISKO_VERSION);
         return 0;
     case core::InfoRequest::None:
         break;
