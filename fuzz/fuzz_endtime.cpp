@@ -10,13 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString typed = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    const core::EndTime end = core::parseEndTime(typed);
+    const core::EndTime end = core::parseTargetTime(typed);
     FUZZ_CHECK(end.text.size() == 5 && end.text.at(2) == u':');
     for (int i : {0, 1, 3, 4})
         FUZZ_CHECK(end.text.at(i) >= u'0' && end.text.at(i) <= u'9');
     FUZZ_CHECK(end.hour <= 23 && end.minute <= 59);
     FUZZ_CHECK(end.text == core::clockText(end.hour, end.minute));
-    FUZZ_CHECK(core::parseEndTime(end.text) == end);
+    FUZZ_CHECK(core::parseTargetTime(end.text) == end);
 
     // Whatever the clock says, a decision stays within a day and never goes negative.
     const int seconds = size > 0 ? data[0] % 86400 : 0;

@@ -1,5 +1,5 @@
 // The alarm sound: choosing, dropping, playing, pausing and stopping it.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "dialogs.h"
 #include "mediaplayer.h"
 #include "mince.h"
@@ -27,9 +27,9 @@ bool fileExists(const QString &path)
 
 } // namespace
 
-void TFormBriskoTimer::playMediaPlayer()
+void TimerWindow::playSound()
 {
-    if (!m_mediaLoaded || !mnuPlayMP3OrNot->isChecked() || m_isPlaying)
+    if (!m_mediaLoaded || !playSoundAction->isChecked() || m_isPlaying)
         return;
     m_isPlaying = true;
     if (!m_services.player->play())
@@ -39,7 +39,7 @@ void TFormBriskoTimer::playMediaPlayer()
     setLamp(Button::Stop, false);
 }
 
-void TFormBriskoTimer::stopMediaPlayer()
+void TimerWindow::stopSound()
 {
     if (!m_mediaLoaded)
         return;
@@ -50,20 +50,20 @@ void TFormBriskoTimer::stopMediaPlayer()
     setLamp(Button::Play, false);
 }
 
-void TFormBriskoTimer::btnPlayNormalClick()
+void TimerWindow::playClicked()
 {
-    playMediaPlayer();
+    playSound();
 }
 
-void TFormBriskoTimer::btnStopNormalClick()
+void TimerWindow::stopClicked()
 {
-    stopMediaPlayer();
+    stopSound();
 }
 
-void TFormBriskoTimer::btnPauseNormalClick()
+void TimerWindow::pauseClicked()
 {
     if (m_services.player->mode() == platform::MediaPlayer::Mode::Paused) {
-        playMediaPlayer();
+        playSound();
         setLamp(Button::Pause, false);
         return;
     }
@@ -76,7 +76,7 @@ void TFormBriskoTimer::btnPauseNormalClick()
     setLamp(Button::Play, false);
 }
 
-void TFormBriskoTimer::loadSoundFile(const QString &path, LoadEntry entry)
+void TimerWindow::loadSoundFile(const QString &path, LoadEntry entry)
 {
     if (m_mediaLoaded)
         m_services.player->close();
@@ -86,43 +86,43 @@ void TFormBriskoTimer::loadSoundFile(const QString &path, LoadEntry entry)
         reportOpenError();
         return;
     }
-    edtSecondTextLine->setText(shortName(path));
+    soundLine->setText(shortName(path));
     if (entry == LoadEntry::OpenButton) {
         m_openDialogInitialDir = QFileInfo(path).absolutePath();
         m_openDialogFileName = QStringLiteral("*.mp3");
     }
-    mnuPlayMP3OrNot->setChecked(true);
+    playSoundAction->setChecked(true);
 }
 
-void TFormBriskoTimer::reportOpenError()
+void TimerWindow::reportOpenError()
 {
     m_errorText = QStringLiteral("ErrorCode: ") + QString::number(0) + QStringLiteral("\r\n");
     m_services.dialogs->error(this, m_errorText + m_services.player->errorMessage());
     m_mediaLoaded = false;
-    mnuPlayMP3OrNot->setChecked(false);
+    playSoundAction->setChecked(false);
     setSecondLineRed();
 }
 
-void TFormBriskoTimer::reopenRememberedSound()
+void TimerWindow::reopenRememberedSound()
 {
     if (!fileExists(m_mediaFileName)) {
-        mnuPlayMP3OrNot->setChecked(false);
+        playSoundAction->setChecked(false);
         return;
     }
     m_services.player->setFileName(m_mediaFileName);
-    edtSecondTextLine->setText(shortName(m_mediaFileName));
+    soundLine->setText(shortName(m_mediaFileName));
     m_mediaLoaded = true;
     if (!m_services.player->open()) {
         // No box at start: the line says it all until the user picks another file.
         setSecondLineRed();
-        edtSecondTextLine->setText(txtSelectMP3);
-        mnuPlayMP3OrNot->setChecked(false);
+        soundLine->setText(selectMp3Text);
+        playSoundAction->setChecked(false);
         return;
     }
-    mnuPlayMP3OrNot->setChecked(true);
+    playSoundAction->setChecked(true);
 }
 
-void TFormBriskoTimer::btnOpenMP3NormalClick()
+void TimerWindow::chooseSoundFile()
 {
     setLamp(Button::OpenMP3, true);
     pictureButton(Button::OpenMP3).active->repaint();
@@ -136,21 +136,21 @@ void TFormBriskoTimer::btnOpenMP3NormalClick()
     moveFocusToSink();
 }
 
-void TFormBriskoTimer::onPlayMP3Triggered()
+void TimerWindow::onPlaySoundTriggered()
 {
     // The menu flips a checkable entry by itself; here only the command decides.
-    mnuPlayMP3OrNot->setChecked(!mnuPlayMP3OrNot->isChecked());
-    mnuPlayMP3OrNotClick();
+    playSoundAction->setChecked(!playSoundAction->isChecked());
+    togglePlaySound();
 }
 
-void TFormBriskoTimer::mnuPlayMP3OrNotClick()
+void TimerWindow::togglePlaySound()
 {
     setCountdownEnabled(false);
-    if (mnuPlayMP3OrNot->isChecked()) {
-        stopMediaPlayer();
-        mnuPlayMP3OrNot->setChecked(false);
+    if (playSoundAction->isChecked()) {
+        stopSound();
+        playSoundAction->setChecked(false);
     } else if (fileExists(m_services.player->fileName())) {
-        mnuPlayMP3OrNot->setChecked(true);
+        playSoundAction->setChecked(true);
     } else {
         const auto file = m_services.dialogs->openFile(
             this, {m_openDialogInitialDir, m_openDialogFileName, openDialogFilter});
@@ -160,7 +160,7 @@ void TFormBriskoTimer::mnuPlayMP3OrNotClick()
     setCountdownEnabled(true);
 }
 
-void TFormBriskoTimer::dropFiles(const QStringList &paths)
+void TimerWindow::dropFiles(const QStringList &paths)
 {
     if (paths.isEmpty())
         return;
@@ -168,7 +168,7 @@ void TFormBriskoTimer::dropFiles(const QStringList &paths)
     m_isPlaying = false;
 }
 
-void TFormBriskoTimer::onPlayerFinished()
+void TimerWindow::onPlayerFinished()
 {
     // The sound ended by itself: play may start it again (the alarm itself still plays
     // once per arrival at zero).
@@ -176,14 +176,14 @@ void TFormBriskoTimer::onPlayerFinished()
     setLamp(Button::Play, false);
 }
 
-void TFormBriskoTimer::dragEnterEvent(QDragEnterEvent *event)
+void TimerWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     const QMimeData *data = event->mimeData();
     if (data->hasUrls() && !data->urls().isEmpty() && data->urls().constFirst().isLocalFile())
         event->acceptProposedAction();
 }
 
-void TFormBriskoTimer::dropEvent(QDropEvent *event)
+void TimerWindow::dropEvent(QDropEvent *event)
 {
     QStringList paths;
     const QList<QUrl> urls = event->mimeData()->urls();

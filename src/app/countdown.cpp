@@ -1,5 +1,5 @@
 // The countdown: wall-clock seconds off the remaining time every tick, the alarm at zero.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "clock.h"
 #include "picturewidget.h"
 #include "skinedit.h"
@@ -13,14 +13,14 @@ constexpr int tickInterval = 300;
 constexpr QRgb alarmBackground = qRgb(96, 115, 137);
 } // namespace
 
-void TFormBriskoTimer::tmrCountdownTimer()
+void TimerWindow::tick()
 {
-    if (tmrCountdown->interval() != tickInterval)
-        tmrCountdown->setInterval(tickInterval);
+    if (countdownTimer->interval() != tickInterval)
+        countdownTimer->setInterval(tickInterval);
 
     if (m_firstTick) {
         if (m_showInfoOnFirstTick) {
-            mnuInfoClick();
+            showInfo();
             m_showInfoOnFirstTick = false;
         }
         moveFocusToSink();
@@ -34,19 +34,19 @@ void TFormBriskoTimer::tmrCountdownTimer()
     if (m_remainingSeconds <= 0) {
         m_services.windows->setTopmost(this, true);
         m_services.windows->restoreApplication();
-        FormResize();
+        keepOffTaskbar();
         if (!m_alarmLatch)
-            playMediaPlayer();
+            playSound();
         m_alarmLatch = m_remainingSeconds == 0;
         const core::BlinkCycle::Step step = m_blink.advance();
         setAlarmColours(step.alarmLook);
-        imgBackgroundBlink->setVisible(step.alarmLook);
+        blinkPicture->setVisible(step.alarmLook);
         if (step.flash)
             m_services.windows->flash(this);
     } else {
         setAlarmColours(false);
         m_remainingSeconds = core::subtractElapsed(m_remainingSeconds, m_clock.deltaSeconds());
-        imgBackgroundBlink->hide();
+        blinkPicture->hide();
         m_alarmLatch = false;
     }
 
@@ -55,28 +55,28 @@ void TFormBriskoTimer::tmrCountdownTimer()
     refreshTrayIcon();
 }
 
-void TFormBriskoTimer::resetElapsedClock()
+void TimerWindow::resetElapsedClock()
 {
     m_clock.reset(m_services.clock->utcMs());
 }
 
-bool TFormBriskoTimer::isCountdownEnabled() const
+bool TimerWindow::isCountdownEnabled() const
 {
-    return tmrCountdown->isActive();
+    return countdownTimer->isActive();
 }
 
-void TFormBriskoTimer::setCountdownEnabled(bool enabled)
+void TimerWindow::setCountdownEnabled(bool enabled)
 {
     // Enabling a running timer must not restart its interval.
-    if (enabled == tmrCountdown->isActive())
+    if (enabled == countdownTimer->isActive())
         return;
     if (enabled)
-        tmrCountdown->start();
+        countdownTimer->start();
     else
-        tmrCountdown->stop();
+        countdownTimer->stop();
 }
 
-void TFormBriskoTimer::setAlarmColours(bool alarm)
+void TimerWindow::setAlarmColours(bool alarm)
 {
     // Nothing to repaint when the look stays; a red sound line is always repainted.
     if (alarm == m_alarmLook && !m_secondLineRed && m_alarmLookApplied)
@@ -86,7 +86,7 @@ void TFormBriskoTimer::setAlarmColours(bool alarm)
     m_alarmLookApplied = true;
     const QColor background = alarm ? QColor(alarmBackground) : QColor(Qt::white);
     const QColor text = alarm ? QColor(Qt::white) : QColor(Qt::black);
-    for (SkinEdit *line : {edtFirstTextLine, edtSecondTextLine, edtTimeMinutes, edtTimeColon, edtTimeSeconds}) {
+    for (SkinEdit *line : {reminderLine, soundLine, minutesField, colonField, secondsField}) {
         QPalette p = line->palette();
         p.setColor(QPalette::Base, background);
         p.setColor(QPalette::Text, text);
@@ -94,20 +94,20 @@ void TFormBriskoTimer::setAlarmColours(bool alarm)
     }
 }
 
-void TFormBriskoTimer::setSecondLineRed()
+void TimerWindow::setSecondLineRed()
 {
-    QPalette p = edtSecondTextLine->palette();
+    QPalette p = soundLine->palette();
     p.setColor(QPalette::Base, Qt::red);
-    edtSecondTextLine->setPalette(p);
+    soundLine->setPalette(p);
     m_secondLineRed = true;
 }
 
-void TFormBriskoTimer::renderRemainingSeconds()
+void TimerWindow::renderRemainingSeconds()
 {
     const core::RenderedTime t = core::renderTime(m_remainingSeconds);
     // Setting an unchanged text would still repaint the field.
-    if (edtTimeMinutes->text() != t.minutes)
-        edtTimeMinutes->setText(t.minutes);
-    if (edtTimeSeconds->text() != t.seconds)
-        edtTimeSeconds->setText(t.seconds);
+    if (minutesField->text() != t.minutes)
+        minutesField->setText(t.minutes);
+    if (secondsField->text() != t.seconds)
+        secondsField->setText(t.seconds);
 }

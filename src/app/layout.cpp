@@ -1,6 +1,6 @@
 // The skin: every control at its place, in the stacking order that decides which one a
 // mouse event reaches, and the window cut to an ellipse.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "picturewidget.h"
 #include "skin.h"
 #include "skinedit.h"
@@ -14,11 +14,11 @@
 
 namespace {
 
-using Button = TFormBriskoTimer::Button;
+using Button = TimerWindow::Button;
 
 struct ButtonInfo
 {
-    const char *name;      ///< control name between "btn" and the look
+    const char *name;      ///< control name: the button, then "Button" and the look
     const char *skinName;  ///< picture file name in the skin
     QRect bounds;
 };
@@ -51,15 +51,15 @@ QFont tahomaBold(int pixels)
 
 } // namespace
 
-PictureWidget *TFormBriskoTimer::picture(Button button, int look) const
+PictureWidget *TimerWindow::picture(Button button, int look) const
 {
     const PictureButton &b = m_buttons[static_cast<int>(button)];
     return look == 0 ? b.normal : (look == 1 ? b.hover : b.active);
 }
 
-void TFormBriskoTimer::createControls()
+void TimerWindow::createControls()
 {
-    setObjectName(QStringLiteral("FormBriskoTimer"));
+    setObjectName(QStringLiteral("TimerWindow"));
     setWindowTitle(QStringLiteral("MP3 Brisko Timer"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // The timer usually sits beside the window being worked in: its hints show without
@@ -76,13 +76,14 @@ void TFormBriskoTimer::createControls()
     move(1505, 37);
 
     // Children stack in creation order, each above those created before it.
-    imgForm = new PictureWidget(QStringLiteral("imgForm"), this);
-    imgBackgroundBlink = new PictureWidget(QStringLiteral("imgBackgroundBlink"), this);
-    imgBackgroundBlink->hide();
+    backgroundPicture = new PictureWidget(QStringLiteral("backgroundPicture"), this);
+    blinkPicture = new PictureWidget(QStringLiteral("blinkPicture"), this);
+    blinkPicture->hide();
 
     const auto create = [this](Button b, int look) {
         static const char *const lookNames[] = {"Normal", "Hover", "Active"};
-        const QString name = u"btn" + QLatin1StringView(info(b).name) + QLatin1StringView(lookNames[look]);
+        QString name = QLatin1StringView(info(b).name) + u"Button" + QLatin1StringView(lookNames[look]);
+        name[0] = name[0].toLower();
         auto *w = new PictureWidget(name, this);
         PictureButton &pb = m_buttons[static_cast<int>(b)];
         (look == 0 ? pb.normal : (look == 1 ? pb.hover : pb.active)) = w;
@@ -101,102 +102,102 @@ void TFormBriskoTimer::createControls()
         create(b, 2);
 
     using C = SkinEdit::Clipboard;
-    edtTimeSeconds = new SkinEdit(QStringLiteral("edtTimeSeconds"), QStringLiteral("00"), C::CopyAndCut, this);
-    mplMediaPlayer = new QWidget(this);
-    mplMediaPlayer->setObjectName(QStringLiteral("mplMediaPlayer"));
-    mplMediaPlayer->setFocusPolicy(Qt::StrongFocus);
-    mplMediaPlayer->setGeometry(366, 282, 29, 28);
-    edtSecondTextLine = new SkinEdit(QStringLiteral("edtSecondTextLine"), txtSelectMP3, C::CopyOnly, this);
-    edtFirstTextLine = new SkinEdit(QStringLiteral("edtFirstTextLine"), QStringLiteral("Brisko!"), C::CopyOnly, this);
-    edtTimeMinutes = new SkinEdit(QStringLiteral("edtTimeMinutes"), QStringLiteral("000"), C::CopyAndCut, this);
-    edtTimeColon = new SkinEdit(QStringLiteral("edtTimeColon"), QStringLiteral(":"), C::CopyOnly, this);
-    cmbEndTimeComboBox = new QComboBox(this);
-    cmbEndTimeComboBox->setObjectName(QStringLiteral("cmbEndTimeComboBox"));
-    cbtTimeSelectionOkay = new QPushButton(QStringLiteral("OK"), this);
-    cbtTimeSelectionOkay->setObjectName(QStringLiteral("cbtTimeSelectionOkay"));
-    cbtTerminVerschieben = new QPushButton(QStringLiteral("Remind me later!"), this);
-    cbtTerminVerschieben->setObjectName(QStringLiteral("cbtTerminVerschieben"));
-    edtHinweiseLabel = new SkinEdit(QStringLiteral("edtHinweiseLabel"), txtSelectTime, C::CopyOnly, this);
+    secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, this);
+    focusSink = new QWidget(this);
+    focusSink->setObjectName(QStringLiteral("focusSink"));
+    focusSink->setFocusPolicy(Qt::StrongFocus);
+    focusSink->setGeometry(366, 282, 29, 28);
+    soundLine = new SkinEdit(QStringLiteral("soundLine"), selectMp3Text, C::CopyOnly, this);
+    reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"), C::CopyOnly, this);
+    minutesField = new SkinEdit(QStringLiteral("minutesField"), QStringLiteral("000"), C::CopyAndCut, this);
+    colonField = new SkinEdit(QStringLiteral("colonField"), QStringLiteral(":"), C::CopyOnly, this);
+    targetTimeBox = new QComboBox(this);
+    targetTimeBox->setObjectName(QStringLiteral("targetTimeBox"));
+    targetTimeOkButton = new QPushButton(QStringLiteral("OK"), this);
+    targetTimeOkButton->setObjectName(QStringLiteral("targetTimeOkButton"));
+    remindLaterButton = new QPushButton(QStringLiteral("Remind me later!"), this);
+    remindLaterButton->setObjectName(QStringLiteral("remindLaterButton"));
+    hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText, C::CopyOnly, this);
 
     const QFont big = tahomaBold(18);
     const QFont small = tahomaBold(10);
-    for (SkinEdit *e : {edtTimeMinutes, edtTimeColon, edtTimeSeconds})
+    for (SkinEdit *e : {minutesField, colonField, secondsField})
         e->setFont(big);
-    for (SkinEdit *e : {edtFirstTextLine, edtSecondTextLine, edtHinweiseLabel}) {
+    for (SkinEdit *e : {reminderLine, soundLine, hintLine}) {
         e->setFont(small);
         e->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    edtTimeMinutes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edtTimeColon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edtTimeSeconds->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (SkinEdit *e : {edtTimeColon, edtFirstTextLine, edtSecondTextLine, edtHinweiseLabel}) {
+    minutesField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    colonField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    secondsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (SkinEdit *e : {colonField, reminderLine, soundLine, hintLine}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    edtTimeMinutes->setFocusPolicy(Qt::StrongFocus);
-    edtTimeSeconds->setFocusPolicy(Qt::StrongFocus);
-    edtTimeMinutes->setToolTip(QStringLiteral("Minutes"));
-    edtTimeSeconds->setToolTip(QStringLiteral("Seconds"));
-    edtFirstTextLine->hide();
-    edtHinweiseLabel->hide();
+    minutesField->setFocusPolicy(Qt::StrongFocus);
+    secondsField->setFocusPolicy(Qt::StrongFocus);
+    minutesField->setToolTip(QStringLiteral("Minutes"));
+    secondsField->setToolTip(QStringLiteral("Seconds"));
+    reminderLine->hide();
+    hintLine->hide();
     setAlarmColours(false);
 
-    cmbEndTimeComboBox->setEditable(true);
-    cmbEndTimeComboBox->setInsertPolicy(QComboBox::NoInsert);
-    cmbEndTimeComboBox->setMaxVisibleItems(14);
-    cmbEndTimeComboBox->setFont(small);
-    cmbEndTimeComboBox->setAcceptDrops(false);
-    cmbEndTimeComboBox->lineEdit()->setAcceptDrops(false);
-    cmbEndTimeComboBox->view()->setFont(small);
-    cmbEndTimeComboBox->hide();
-    cbtTimeSelectionOkay->setFont(small);
-    cbtTerminVerschieben->setFont(small);
-    cbtTerminVerschieben->hide();
+    targetTimeBox->setEditable(true);
+    targetTimeBox->setInsertPolicy(QComboBox::NoInsert);
+    targetTimeBox->setMaxVisibleItems(14);
+    targetTimeBox->setFont(small);
+    targetTimeBox->setAcceptDrops(false);
+    targetTimeBox->lineEdit()->setAcceptDrops(false);
+    targetTimeBox->view()->setFont(small);
+    targetTimeBox->hide();
+    targetTimeOkButton->setFont(small);
+    remindLaterButton->setFont(small);
+    remindLaterButton->hide();
 
     // The keyboard's way through the window: only the sink, the combo box, the time
     // fields and the two push buttons are tab stops.
-    setTabOrder(mplMediaPlayer, cmbEndTimeComboBox);
-    setTabOrder(cmbEndTimeComboBox, edtTimeMinutes);
-    setTabOrder(edtTimeMinutes, edtTimeSeconds);
-    setTabOrder(edtTimeSeconds, cbtTimeSelectionOkay);
-    setTabOrder(cbtTimeSelectionOkay, cbtTerminVerschieben);
+    setTabOrder(focusSink, targetTimeBox);
+    setTabOrder(targetTimeBox, minutesField);
+    setTabOrder(minutesField, secondsField);
+    setTabOrder(secondsField, targetTimeOkButton);
+    setTabOrder(targetTimeOkButton, remindLaterButton);
 
-    tmrCountdown = new QTimer(this);
-    tmrCountdown->setObjectName(QStringLiteral("tmrCountdown"));
-    tmrCountdown->setInterval(1);
-    tmrFirstStart = new QTimer(this);
-    tmrFirstStart->setObjectName(QStringLiteral("tmrFirstStart"));
-    tmrFirstStart->setInterval(1);
+    countdownTimer = new QTimer(this);
+    countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
+    countdownTimer->setInterval(1);
+    startUpTimer = new QTimer(this);
+    startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
+    startUpTimer->setInterval(1);
 }
 
-void TFormBriskoTimer::layoutControls()
+void TimerWindow::layoutControls()
 {
-    imgForm->setGeometry(0, 0, 188, 242);
-    setFixedSize(imgForm->size());
+    backgroundPicture->setGeometry(0, 0, 188, 242);
+    setFixedSize(backgroundPicture->size());
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         PictureButton &b = m_buttons[i];
         b.normal->setGeometry(buttonInfo[i].bounds);
         b.hover->setGeometry(b.normal->geometry());
         b.active->setGeometry(b.normal->geometry());
     }
-    cbtTerminVerschieben->setGeometry(37, 50, 115, 24);
-    edtTimeMinutes->setGeometry(56, 49, 34, 21);
-    edtTimeColon->setGeometry(91, 49, 7, 21);
-    edtTimeSeconds->setGeometry(100, 49, 24, 21);
-    edtFirstTextLine->setGeometry(44, 74, 100, 10);
-    edtSecondTextLine->setGeometry(44, 79, 100, 11);
-    cmbEndTimeComboBox->setGeometry(57, 50, 75, 20);
-    cbtTimeSelectionOkay->setGeometry(79, 76, 32, 16);
-    edtHinweiseLabel->setGeometry(57, 36, 75, 13);
-    imgBackgroundBlink->setGeometry(33, 38, 122, 70);
+    remindLaterButton->setGeometry(37, 50, 115, 24);
+    minutesField->setGeometry(56, 49, 34, 21);
+    colonField->setGeometry(91, 49, 7, 21);
+    secondsField->setGeometry(100, 49, 24, 21);
+    reminderLine->setGeometry(44, 74, 100, 10);
+    soundLine->setGeometry(44, 79, 100, 11);
+    targetTimeBox->setGeometry(57, 50, 75, 20);
+    targetTimeOkButton->setGeometry(79, 76, 32, 16);
+    hintLine->setGeometry(57, 36, 75, 13);
+    blinkPicture->setGeometry(33, 38, 122, 70);
     setMask(QRegion(8, 1, width() - 6 - 8, height() - 1, QRegion::Ellipse));
 }
 
-void TFormBriskoTimer::loadSkin()
+void TimerWindow::loadSkin()
 {
-    imgForm->setPicture(skin::picture(QStringLiteral("main/form.gif")));
+    backgroundPicture->setPicture(skin::picture(QStringLiteral("main/form.gif")));
     // What shows only at the alarm or under the pointer is decoded when it first shows.
-    imgBackgroundBlink->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
+    blinkPicture->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
     static const char *const looks[] = {"normal", "hover", "active"};
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         for (int look = 0; look < 3; ++look) {

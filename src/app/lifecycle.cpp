@@ -1,5 +1,5 @@
 // Start and close of the main window.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "commandline.h"
 #include "hints.h"
 #include "picturewidget.h"
@@ -28,7 +28,7 @@ QString withTrailingSeparator(const QString &dir)
 
 } // namespace
 
-TFormBriskoTimer::TFormBriskoTimer(const platform::Services &services, const QStringList &parameters,
+TimerWindow::TimerWindow(const platform::Services &services, const QStringList &parameters,
                                    const QString &appDir, const QString &userConfigDir, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
@@ -44,111 +44,111 @@ TFormBriskoTimer::TFormBriskoTimer(const platform::Services &services, const QSt
     createControls();
     createMenu();
     connectPictureButtons();
-    connect(tmrCountdown, &QTimer::timeout, this, &TFormBriskoTimer::tmrCountdownTimer);
-    connect(tmrFirstStart, &QTimer::timeout, this, &TFormBriskoTimer::tmrFirstStartTimer);
-    connect(m_services.player, &platform::MediaPlayer::finished, this, &TFormBriskoTimer::onPlayerFinished);
-    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TFormBriskoTimer::trayLeftButtonDown);
-    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TFormBriskoTimer::trayRightButtonDown);
-    FormCreate(parameters);
+    connect(countdownTimer, &QTimer::timeout, this, &TimerWindow::tick);
+    connect(startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
+    connect(m_services.player, &platform::MediaPlayer::finished, this, &TimerWindow::onPlayerFinished);
+    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TimerWindow::trayLeftButtonDown);
+    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TimerWindow::trayRightButtonDown);
+    build(parameters);
 }
 
-TFormBriskoTimer::~TFormBriskoTimer() = default;
+TimerWindow::~TimerWindow() = default;
 
-void TFormBriskoTimer::FormCreate(const QStringList &parameters)
+void TimerWindow::build(const QStringList &parameters)
 {
     layoutControls();
     loadSkin();
-    edtSecondTextLine->setText(txtSelectMP3);
-    FormResize();
+    soundLine->setText(selectMp3Text);
+    keepOffTaskbar();
     applyCommandLine(parameters);
-    cbtTimeSelectionOkay->hide();
+    targetTimeOkButton->hide();
 
     // A relative sound path in the settings file resolves against the program's folder.
     QDir::setCurrent(m_appDir);
     m_openDialogInitialDir = m_appDir;
 
     if (core::SettingsLocation(m_appDir, m_userConfigDir).fileToRead()) {
-        loadMP3();
+        loadSettings();
     } else {
         m_showInfoOnFirstTick = true;
         move(core::defaultPlacement(m_services.windows->primaryScreen().size(), size()));
     }
     reopenRememberedSound();
 
-    tmrFirstStart->start();
+    startUpTimer->start();
 }
 
-void TFormBriskoTimer::applyCommandLine(const QStringList &parameters)
+void TimerWindow::applyCommandLine(const QStringList &parameters)
 {
     const core::CommandLine cl = core::parseCommandLine(parameters);
     m_remainingSeconds = cl.remainingSeconds;
     if (cl.minutesText)
-        edtTimeMinutes->setText(*cl.minutesText);
+        minutesField->setText(*cl.minutesText);
     if (!cl.reminderText)
         return;
-    edtFirstTextLine->setText(*cl.reminderText);
-    edtFirstTextLine->show();
-    edtSecondTextLine->move(edtSecondTextLine->x(), 85);
+    reminderLine->setText(*cl.reminderText);
+    reminderLine->show();
+    soundLine->move(soundLine->x(), 85);
     if (cl.reminderMode) {
-        cbtTerminVerschieben->show();
-        edtFirstTextLine->move(edtFirstTextLine->x(), 79);
-        edtSecondTextLine->hide();
-        edtTimeMinutes->hide();
-        edtTimeSeconds->hide();
-        edtTimeColon->hide();
+        remindLaterButton->show();
+        reminderLine->move(reminderLine->x(), 79);
+        soundLine->hide();
+        minutesField->hide();
+        secondsField->hide();
+        colonField->hide();
     }
 }
 
-void TFormBriskoTimer::tmrFirstStartTimer()
+void TimerWindow::finishStartUp()
 {
-    tmrFirstStart->stop();
+    startUpTimer->stop();
     setAcceptDrops(true);
     m_started = true;
     ::applyHintSettings();
     addTrayIcon();
-    FormResize();
+    keepOffTaskbar();
     setCountdownEnabled(true);
 }
 
-void TFormBriskoTimer::FormResize()
+void TimerWindow::keepOffTaskbar()
 {
     m_services.windows->keepOffTaskbar(this);
 }
 
-void TFormBriskoTimer::resizeEvent(QResizeEvent *event)
+void TimerWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FormResize();
+    keepOffTaskbar();
 }
 
-void TFormBriskoTimer::mnuExitClick()
+void TimerWindow::exitProgram()
 {
     close();
 }
 
-void TFormBriskoTimer::closeEvent(QCloseEvent *event)
+void TimerWindow::closeEvent(QCloseEvent *event)
 {
     // Also reached when the session ends: the settings are written then too.
     if (!m_closed) {
         m_closed = true;
-        FormCloseQuery();
+        saveAndQuit();
     }
     event->accept();
 }
 
-void TFormBriskoTimer::FormCloseQuery()
+void TimerWindow::saveAndQuit()
 {
     m_mediaFileName = m_services.player->fileName();
-    saveMP3();
+    saveSettings();
     m_services.player->close();
     removeTrayIcon();
     QCoreApplication::processEvents();
-    tmrCountdown->stop();
-    tmrFirstStart->stop();
+    countdownTimer->stop();
+    startUpTimer->stop();
     QCoreApplication::quit();
 }
 
-void TFormBriskoTimer::moveFocusToSink()
+void TimerWindow::moveFocusToSink()
 {
-    mplMediaPlayer->setFocus(Qt::OtherFocusReason);
+    focusSink->setFocus(Qt::OtherFocusReason);
 }

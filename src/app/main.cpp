@@ -3,7 +3,7 @@
 #include "config.h"
 #include "dialogs.h"
 #include "gstmediaplayer.h"
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "services.h"
 #include "shell.h"
 #include "trayicon.h"
@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
     platform::DesktopShell shell;
     const platform::Services services{&clock, &windows, &tray, &player, &dialogs, &shell, {}};
 
-    TFormBriskoTimer window(services, parameters, QApplication::applicationDirPath(),
+    TimerWindow window(services, parameters, QApplication::applicationDirPath(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 #ifdef Q_OS_UNIX
     closeOnTerminationSignals(&window);

@@ -1,6 +1,6 @@
 // Setting the remaining time by hand: the plus and minus keys, the presets, and typing
 // into the minutes and seconds fields (applied when the field loses the focus).
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "delphiint.h"
 #include "skinedit.h"
 #include "windowsystem.h"
@@ -24,112 +24,112 @@ std::optional<std::int32_t> totalSeconds(std::int32_t minutes, std::int32_t seco
 
 } // namespace
 
-void TFormBriskoTimer::plusClick(std::int32_t step)
+void TimerWindow::plusClick(std::int32_t step)
 {
     if (m_timeSelectionActive)
         return;
     m_remainingSeconds = core::addSeconds(m_remainingSeconds, step);
-    stopMediaPlayer();
+    stopSound();
     m_services.windows->setTopmost(this, false);
 }
 
-void TFormBriskoTimer::minusClick(std::int32_t step)
+void TimerWindow::minusClick(std::int32_t step)
 {
     if (m_timeSelectionActive)
         return;
     m_remainingSeconds = m_remainingSeconds <= step ? 0 : m_remainingSeconds - step;
 }
 
-void TFormBriskoTimer::btnPlusOneNormalClick()
+void TimerWindow::addOneMinute()
 {
     plusClick(60);
 }
 
-void TFormBriskoTimer::btnPlusFiveNormalClick()
+void TimerWindow::addFiveMinutes()
 {
     plusClick(300);
 }
 
-void TFormBriskoTimer::btnMinusOneNormalClick()
+void TimerWindow::takeOneMinute()
 {
     minusClick(60);
 }
 
-void TFormBriskoTimer::btnMinusFiveNormalClick()
+void TimerWindow::takeFiveMinutes()
 {
     minusClick(300);
 }
 
-void TFormBriskoTimer::mnuSetClick(QAction *sender)
+void TimerWindow::setPreset(QAction *sender)
 {
     m_remainingSeconds = sender->data().toInt() * 60;
-    stopMediaPlayer();
+    stopSound();
 }
 
-void TFormBriskoTimer::enterTimeField(const SkinEdit *field, std::int32_t &valueOnEnter, const QString &hint)
+void TimerWindow::enterTimeField(const SkinEdit *field, std::int32_t &valueOnEnter, const QString &hint)
 {
     setCountdownEnabled(false);
     // A field emptied by the user keeps the value it had last time.
     if (const auto value = core::toInt32(field->text()))
         valueOnEnter = *value;
-    edtHinweiseLabel->setText(hint);
-    edtHinweiseLabel->show();
+    hintLine->setText(hint);
+    hintLine->show();
 }
 
-void TFormBriskoTimer::edtTimeMinutesEnter()
+void TimerWindow::enterMinutes()
 {
-    enterTimeField(edtTimeMinutes, m_minutesOnEnter, txtEnterMinutes);
+    enterTimeField(minutesField, m_minutesOnEnter, enterMinutesText);
 }
 
-void TFormBriskoTimer::edtTimeSecondsEnter()
+void TimerWindow::enterSeconds()
 {
-    enterTimeField(edtTimeSeconds, m_secondsOnEnter, txtEnterSeconds);
+    enterTimeField(secondsField, m_secondsOnEnter, enterSecondsText);
 }
 
-void TFormBriskoTimer::leaveTimeField(std::optional<std::int32_t> minutes, std::optional<std::int32_t> seconds)
+void TimerWindow::leaveTimeField(std::optional<std::int32_t> minutes, std::optional<std::int32_t> seconds)
 {
     // Nothing applies when either field does not read as a number, or the sum overflows.
     const auto total = minutes && seconds ? totalSeconds(*minutes, *seconds) : std::nullopt;
     if (total) {
         m_remainingSeconds = *total;
-        stopMediaPlayer();
+        stopSound();
         resetElapsedClock();
     }
     if (!m_timeSelectionActive)
-        edtHinweiseLabel->hide();
+        hintLine->hide();
     setCountdownEnabled(true);
 }
 
-void TFormBriskoTimer::edtTimeMinutesExit()
+void TimerWindow::leaveMinutes()
 {
-    const auto minutes = core::toInt32(edtTimeMinutes->text());
+    const auto minutes = core::toInt32(minutesField->text());
     if (minutes && *minutes != m_minutesOnEnter && *minutes >= 0 && *minutes <= 999)
-        leaveTimeField(minutes, core::toInt32(edtTimeSeconds->text()));
+        leaveTimeField(minutes, core::toInt32(secondsField->text()));
     else
         leaveTimeField(std::nullopt, std::nullopt);
 }
 
-void TFormBriskoTimer::edtTimeSecondsExit()
+void TimerWindow::leaveSeconds()
 {
-    const auto seconds = core::toInt32(edtTimeSeconds->text());
+    const auto seconds = core::toInt32(secondsField->text());
     // The typed number is compared before it is capped at 59.
     if (seconds && *seconds != m_secondsOnEnter && *seconds >= 0)
-        leaveTimeField(core::toInt32(edtTimeMinutes->text()), std::min<std::int32_t>(*seconds, 59));
+        leaveTimeField(core::toInt32(minutesField->text()), std::min<std::int32_t>(*seconds, 59));
     else
         leaveTimeField(std::nullopt, std::nullopt);
 }
 
-void TFormBriskoTimer::edtTimeMinutesClick()
+void TimerWindow::selectMinutesText()
 {
-    edtTimeMinutes->selectAll();
+    minutesField->selectAll();
 }
 
-void TFormBriskoTimer::edtTimeSecondsClick()
+void TimerWindow::selectSecondsText()
 {
-    edtTimeSeconds->selectAll();
+    secondsField->selectAll();
 }
 
-void TFormBriskoTimer::edtTimeKeyPress(SkinEdit *, QKeyEvent *event, bool &discard)
+void TimerWindow::timeFieldKeyPress(SkinEdit *, QKeyEvent *event, bool &discard)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Leaving the field applies what was typed, before this handler goes on.

@@ -1,6 +1,6 @@
 // The picture buttons: lit under the pointer, pressed on a button down, put back to rest
 // as the pointer moves on; play, pause and target time keep their lamps while they apply.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "picturewidget.h"
 #include "skinedit.h"
 
@@ -9,7 +9,7 @@
 
 namespace {
 
-using Button = TFormBriskoTimer::Button;
+using Button = TimerWindow::Button;
 
 const char *hintOf(Button b)
 {
@@ -43,7 +43,7 @@ constexpr int hintDuration = 25000;
 
 } // namespace
 
-void TFormBriskoTimer::connectPictureButtons()
+void TimerWindow::connectPictureButtons()
 {
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         const auto b = static_cast<Button>(i);
@@ -62,81 +62,81 @@ void TFormBriskoTimer::connectPictureButtons()
             pb.hover->setToolTipDuration(hintDuration);
         }
     }
-    edtTimeMinutes->setToolTipDuration(hintDuration);
-    edtTimeSeconds->setToolTipDuration(hintDuration);
+    minutesField->setToolTipDuration(hintDuration);
+    secondsField->setToolTipDuration(hintDuration);
 
-    for (PictureWidget *background : {imgForm, imgBackgroundBlink}) {
+    for (PictureWidget *background : {backgroundPicture, blinkPicture}) {
         connect(background, &PictureWidget::mouseMoved, this,
                 [this, background](QPoint pos, Qt::MouseButtons buttons) {
                     m_drag.follow(background, pos, buttons);
-                    imgFormMouseMove();
+                    backgroundMoved();
                 });
         connect(background, &PictureWidget::mousePressed, this,
                 [this, background](Qt::MouseButton, Qt::MouseButtons buttons, QPoint pos) {
-                    FormMouseDown(buttons, background, pos);
+                    backgroundPressed(buttons, background, pos);
                 });
     }
 
-    connect(edtTimeMinutes, &SkinEdit::entered, this, &TFormBriskoTimer::edtTimeMinutesEnter);
-    connect(edtTimeMinutes, &SkinEdit::left, this, &TFormBriskoTimer::edtTimeMinutesExit);
-    connect(edtTimeMinutes, &SkinEdit::clicked, this, &TFormBriskoTimer::edtTimeMinutesClick);
-    connect(edtTimeSeconds, &SkinEdit::entered, this, &TFormBriskoTimer::edtTimeSecondsEnter);
-    connect(edtTimeSeconds, &SkinEdit::left, this, &TFormBriskoTimer::edtTimeSecondsExit);
-    connect(edtTimeSeconds, &SkinEdit::clicked, this, &TFormBriskoTimer::edtTimeSecondsClick);
-    connect(edtTimeColon, &SkinEdit::clicked, this, &TFormBriskoTimer::cbtSelectTimeclick);
-    connect(edtFirstTextLine, &SkinEdit::clicked, this, &TFormBriskoTimer::moveFocusToSink);
-    connect(edtSecondTextLine, &SkinEdit::clicked, this, &TFormBriskoTimer::btnOpenMP3NormalClick);
-    connect(cbtTerminVerschieben, &QPushButton::clicked, this, &TFormBriskoTimer::cbtSelectTimeclick);
-    connect(cbtTimeSelectionOkay, &QPushButton::clicked, this, &TFormBriskoTimer::cbtTimeSelectionOkayClick);
+    connect(minutesField, &SkinEdit::entered, this, &TimerWindow::enterMinutes);
+    connect(minutesField, &SkinEdit::left, this, &TimerWindow::leaveMinutes);
+    connect(minutesField, &SkinEdit::clicked, this, &TimerWindow::selectMinutesText);
+    connect(secondsField, &SkinEdit::entered, this, &TimerWindow::enterSeconds);
+    connect(secondsField, &SkinEdit::left, this, &TimerWindow::leaveSeconds);
+    connect(secondsField, &SkinEdit::clicked, this, &TimerWindow::selectSecondsText);
+    connect(colonField, &SkinEdit::clicked, this, &TimerWindow::startTargetSelection);
+    connect(reminderLine, &SkinEdit::clicked, this, &TimerWindow::moveFocusToSink);
+    connect(soundLine, &SkinEdit::clicked, this, &TimerWindow::chooseSoundFile);
+    connect(remindLaterButton, &QPushButton::clicked, this, &TimerWindow::startTargetSelection);
+    connect(targetTimeOkButton, &QPushButton::clicked, this, &TimerWindow::confirmTargetTime);
 
     // Every control that can hold the focus shows its keys to the window first.
     for (QWidget *w : std::initializer_list<QWidget *>{
-             edtTimeMinutes, edtTimeSeconds, edtTimeColon, edtFirstTextLine, edtSecondTextLine,
-             edtHinweiseLabel, cmbEndTimeComboBox, cbtTimeSelectionOkay, cbtTerminVerschieben,
-             mplMediaPlayer})
+             minutesField, secondsField, colonField, reminderLine, soundLine,
+             hintLine, targetTimeBox, targetTimeOkButton, remindLaterButton,
+             focusSink})
         w->installEventFilter(this);
 }
 
-void TFormBriskoTimer::applyLook(Button button, Look look, bool visible)
+void TimerWindow::applyLook(Button button, Look look, bool visible)
 {
     const PictureButton &pb = m_buttons[static_cast<int>(button)];
     (look == Look::Hover ? pb.hover : pb.active)->setVisible(visible);
 }
 
-void TFormBriskoTimer::normalMouseMove(Button button)
+void TimerWindow::normalMouseMove(Button button)
 {
     m_hover.normalMoved(button);
 }
 
-void TFormBriskoTimer::setLamp(Button button, bool visible)
+void TimerWindow::setLamp(Button button, bool visible)
 {
     m_hover.setVisible(button, Look::Active, visible);
 }
 
-void TFormBriskoTimer::examineVisibleObjects()
+void TimerWindow::resetButtonLooks()
 {
     m_hover.reset();
 }
 
-void TFormBriskoTimer::imgFormMouseMove()
+void TimerWindow::backgroundMoved()
 {
     m_hover.backgroundMoved();
 }
 
-void TFormBriskoTimer::runButtonCommand(Button button)
+void TimerWindow::runButtonCommand(Button button)
 {
     switch (button) {
-    case Button::MinusOne: btnMinusOneNormalClick(); break;
-    case Button::MinusFive: btnMinusFiveNormalClick(); break;
-    case Button::PlusOne: btnPlusOneNormalClick(); break;
-    case Button::PlusFive: btnPlusFiveNormalClick(); break;
-    case Button::Play: btnPlayNormalClick(); break;
-    case Button::Pause: btnPauseNormalClick(); break;
-    case Button::Stop: btnStopNormalClick(); break;
-    case Button::OpenMP3: btnOpenMP3NormalClick(); break;
-    case Button::Minimize: mnuMinimizeClick(); break;
-    case Button::Exit: mnuExitClick(); break;
-    case Button::SetTime: btnSetTimeClick(); break;
-    case Button::Help: mnuInfoClick(); break;
+    case Button::MinusOne: takeOneMinute(); break;
+    case Button::MinusFive: takeFiveMinutes(); break;
+    case Button::PlusOne: addOneMinute(); break;
+    case Button::PlusFive: addFiveMinutes(); break;
+    case Button::Play: playClicked(); break;
+    case Button::Pause: pauseClicked(); break;
+    case Button::Stop: stopClicked(); break;
+    case Button::OpenMP3: chooseSoundFile(); break;
+    case Button::Minimize: minimize(); break;
+    case Button::Exit: exitProgram(); break;
+    case Button::SetTime: targetTimeButtonClicked(); break;
+    case Button::Help: showInfo(); break;
     }
 }

@@ -1,16 +1,16 @@
 // The five-line settings file: the sound file and the window position.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "placement.h"
 #include "settingsfile.h"
 #include "windowsystem.h"
 
-QString TFormBriskoTimer::settingsFilePath() const
+QString TimerWindow::settingsFilePath() const
 {
     const core::SettingsLocation location(m_appDir, m_userConfigDir);
     return location.fileToRead().value_or(location.fileToWrite());
 }
 
-void TFormBriskoTimer::loadMP3()
+void TimerWindow::loadSettings()
 {
     const auto path = core::SettingsLocation(m_appDir, m_userConfigDir).fileToRead();
     if (!path)
@@ -29,7 +29,7 @@ void TFormBriskoTimer::loadMP3()
          core::acceptCoordinate(contents.top, height(), screen.height(), fallback.y()));
 }
 
-void TFormBriskoTimer::saveMP3()
+void TimerWindow::saveSettings()
 {
     const core::SettingsLocation location(m_appDir, m_userConfigDir);
     core::writeSettingsFile(location.fileToWrite(), core::serializeSettings(m_mediaFileName, x(), y()));

@@ -1,5 +1,5 @@
 // Counting down to a clock time chosen from the coming quarter hours or typed.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "endtime.h"
@@ -17,55 +17,55 @@ const QString refusedMessage =
                    "lays at least one minute, but not over 16 hours in the future!");
 } // namespace
 
-void TFormBriskoTimer::cbtSelectTimeclick()
+void TimerWindow::startTargetSelection()
 {
     if (m_timeSelectionActive)
         return;
     m_timeSelectionActive = true;
     setCountdownEnabled(false);
     setLamp(Button::SetTime, true);
-    edtHinweiseLabel->setText(txtSelectTime);
-    edtHinweiseLabel->show();
+    hintLine->setText(selectTimeText);
+    hintLine->show();
     // Hiding a time field that has the focus applies what was typed into it.
-    edtTimeMinutes->hide();
-    edtTimeColon->hide();
-    edtTimeSeconds->hide();
-    cbtTerminVerschieben->hide();
-    edtFirstTextLine->hide();
+    minutesField->hide();
+    colonField->hide();
+    secondsField->hide();
+    remindLaterButton->hide();
+    reminderLine->hide();
     moveFocusToSink();
-    edtSecondTextLine->hide();
-    cmbEndTimeComboBox->show();
-    cmbEndTimeComboBox->setFocus(Qt::OtherFocusReason);
-    cbtTimeSelectionOkay->show();
-    cbtTimeSelectionOkay->raise();
-    stopMediaPlayer();
+    soundLine->hide();
+    targetTimeBox->show();
+    targetTimeBox->setFocus(Qt::OtherFocusReason);
+    targetTimeOkButton->show();
+    targetTimeOkButton->raise();
+    stopSound();
 
-    cmbEndTimeComboBox->clear();
+    targetTimeBox->clear();
     const QTime now = m_services.clock->localTime();
-    cmbEndTimeComboBox->addItems(core::quarterHourChoices(now.hour(), now.minute()));
+    targetTimeBox->addItems(core::quarterHourChoices(now.hour(), now.minute()));
     // Adding the first entry selects it; the box starts with the current time instead.
-    cmbEndTimeComboBox->setCurrentIndex(-1);
+    targetTimeBox->setCurrentIndex(-1);
     m_comboStartText = core::clockText(now.hour(), now.minute());
-    cmbEndTimeComboBox->setEditText(m_comboStartText);
+    targetTimeBox->setEditText(m_comboStartText);
 }
 
-void TFormBriskoTimer::parseEndTime()
+void TimerWindow::parseTargetTime()
 {
-    const core::EndTime end = core::parseEndTime(cmbEndTimeComboBox->currentText());
-    cmbEndTimeComboBox->setEditText(end.text);
+    const core::EndTime end = core::parseTargetTime(targetTimeBox->currentText());
+    targetTimeBox->setEditText(end.text);
     m_targetHour = end.hour;
     m_targetMinute = end.minute;
 }
 
-void TFormBriskoTimer::cbtTimeSelectionOkayClick()
+void TimerWindow::confirmTargetTime()
 {
     // Hiding the focused box below makes it lose the focus, which would confirm a
     // second time (and show a refusal twice): one confirmation per action.
     QScopedValueRollback<bool> confirming(m_confirming, true);
 
-    parseEndTime();
+    parseTargetTime();
     const core::TargetDecision decision = core::decideTarget(
-        cmbEndTimeComboBox->currentText(), m_comboStartText, m_services.clock->localTime());
+        targetTimeBox->currentText(), m_comboStartText, m_services.clock->localTime());
     m_targetHour = decision.minutesAhead / 60;
     m_targetMinute = decision.minutesAhead % 60;
 
@@ -76,53 +76,53 @@ void TFormBriskoTimer::cbtTimeSelectionOkayClick()
         m_services.dialogs->information(this, refusedMessage);
         break;
     case core::TargetDecision::Kind::Accepted:
-        edtTimeMinutes->setText(decision.minutesText);
-        edtTimeSeconds->setText(decision.secondsText);
+        minutesField->setText(decision.minutesText);
+        secondsField->setText(decision.secondsText);
         m_remainingSeconds = decision.remainingSeconds;
         break;
     }
 
-    edtTimeMinutes->show();
-    edtTimeColon->show();
-    edtTimeSeconds->show();
-    if (edtFirstTextLine->text() != u"Brisko!")
-        edtFirstTextLine->show();
+    minutesField->show();
+    colonField->show();
+    secondsField->show();
+    if (reminderLine->text() != u"Brisko!")
+        reminderLine->show();
     else
-        edtSecondTextLine->show();
-    cmbEndTimeComboBox->hide();
-    cbtTimeSelectionOkay->hide();
-    edtHinweiseLabel->hide();
+        soundLine->show();
+    targetTimeBox->hide();
+    targetTimeOkButton->hide();
+    hintLine->hide();
     setLamp(Button::SetTime, false);
     setCountdownEnabled(true);
     resetElapsedClock();
     m_timeSelectionActive = false;
 }
 
-void TFormBriskoTimer::btnSetTimeClick()
+void TimerWindow::targetTimeButtonClicked()
 {
-    if (!cbtTimeSelectionOkay->isHidden())
-        cbtTimeSelectionOkayClick();
+    if (!targetTimeOkButton->isHidden())
+        confirmTargetTime();
     else
-        cbtSelectTimeclick();
+        startTargetSelection();
 }
 
-void TFormBriskoTimer::mnuSelectTimeClick()
+void TimerWindow::targetTimeCommand()
 {
-    cbtSelectTimeclick();
+    startTargetSelection();
 }
 
-void TFormBriskoTimer::cmbEndTimeComboBoxExit()
+void TimerWindow::leaveTargetTimeBox()
 {
     if (m_confirming)
         return;
-    parseEndTime();
-    cbtTimeSelectionOkayClick();
+    parseTargetTime();
+    confirmTargetTime();
 }
 
-void TFormBriskoTimer::cmbEndTimeComboBoxKeyPress(QKeyEvent *event, bool &discard)
+void TimerWindow::targetTimeKeyPress(QKeyEvent *event, bool &discard)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cbtTimeSelectionOkayClick();
+        confirmTargetTime();
         return;
     }
     const QString text = event->text();

@@ -1,5 +1,5 @@
 // The notification-area icon, its menu, the window's keys and dragging the window.
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "infodialog.h"
 #include "picturewidget.h"
 #include "shell.h"
@@ -18,10 +18,10 @@ namespace {
 constexpr qsizetype maxToolTipLength = 63;
 } // namespace
 
-void TFormBriskoTimer::createMenu()
+void TimerWindow::createMenu()
 {
-    pmnPopupSymbol = new QMenu(this);
-    pmnPopupSymbol->setObjectName(QStringLiteral("pmnPopupSymbol"));
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName(QStringLiteral("popupMenu"));
     const auto icon = [](const char *name) {
         return QIcon(skin::picture(u"menu/" + QLatin1StringView(name) + u".png"));
     };
@@ -31,163 +31,163 @@ void TFormBriskoTimer::createMenu()
         return a;
     };
 
-    mnuInfo = add(pmnPopupSymbol, "mnuInfo", QStringLiteral("&Info"));
-    mnuInfo->setIcon(icon("info"));
-    mnuVisitVantiro = add(pmnPopupSymbol, "mnuVisitVantiro", QStringLiteral("Visit &Vantiro"));
-    mnuVisitVantiro->setIcon(icon("visit"));
-    pmnPopupSymbol->addSeparator();
-    mnuSet = pmnPopupSymbol->addMenu(icon("settime"), QStringLiteral("&Set Time"));
-    mnuSet->setObjectName(QStringLiteral("mnuSet"));
+    infoAction = add(popupMenu, "infoAction", QStringLiteral("&Info"));
+    infoAction->setIcon(icon("info"));
+    visitVantiroAction = add(popupMenu, "visitVantiroAction", QStringLiteral("Visit &Vantiro"));
+    visitVantiroAction->setIcon(icon("visit"));
+    popupMenu->addSeparator();
+    setTimeMenu = popupMenu->addMenu(icon("settime"), QStringLiteral("&Set Time"));
+    setTimeMenu->setObjectName(QStringLiteral("setTimeMenu"));
     static const struct { const char *name; const char *caption; int minutes; } presets[] = {
-        {"mnu5", "&5", 5}, {"mnu8", "&8", 8}, {"mnu12", "1&2", 12},
-        {"mnu15", "&15", 15}, {"mnu20", "2&0", 20}, {"mnu30", "&30", 30},
+        {"preset5Action", "&5", 5}, {"preset8Action", "&8", 8}, {"preset12Action", "1&2", 12},
+        {"preset15Action", "&15", 15}, {"preset20Action", "2&0", 20}, {"preset30Action", "&30", 30},
     };
     for (const auto &p : presets) {
-        QAction *a = add(mnuSet, p.name, QLatin1StringView(p.caption));
+        QAction *a = add(setTimeMenu, p.name, QLatin1StringView(p.caption));
         a->setData(p.minutes);
-        connect(a, &QAction::triggered, this, [this, a] { mnuSetClick(a); });
-        mnuPresets.append(a);
+        connect(a, &QAction::triggered, this, [this, a] { setPreset(a); });
+        presetActions.append(a);
     }
-    mnuSet->addSeparator();
-    mnuSelectTime = add(mnuSet, "mnuSelectTime", QStringLiteral("&Target Time"));
-    pmnPopupSymbol->addSeparator();
-    mnuPlayMP3OrNot = add(pmnPopupSymbol, "mnuPlayMP3OrNot", QStringLiteral("Play MP3"));
-    mnuPlayMP3OrNot->setCheckable(true);
-    mnuPlayMP3OrNot->setChecked(true);
-    pmnPopupSymbol->addSeparator();
-    mnuMinimize = add(pmnPopupSymbol, "mnuMinimize", QStringLiteral("&Minimize"));
-    mnuMinimize->setIcon(icon("minimize"));
-    mnuRestore = add(pmnPopupSymbol, "mnuRestore", QStringLiteral("&Restore"));
-    mnuRestore->setIcon(icon("restore"));
-    mnuExit = add(pmnPopupSymbol, "mnuExit", QStringLiteral("E&xit"));
-    mnuExit->setIcon(icon("exit"));
+    setTimeMenu->addSeparator();
+    targetTimeAction = add(setTimeMenu, "targetTimeAction", QStringLiteral("&Target Time"));
+    popupMenu->addSeparator();
+    playSoundAction = add(popupMenu, "playSoundAction", QStringLiteral("Play MP3"));
+    playSoundAction->setCheckable(true);
+    playSoundAction->setChecked(true);
+    popupMenu->addSeparator();
+    minimizeAction = add(popupMenu, "minimizeAction", QStringLiteral("&Minimize"));
+    minimizeAction->setIcon(icon("minimize"));
+    restoreAction = add(popupMenu, "restoreAction", QStringLiteral("&Restore"));
+    restoreAction->setIcon(icon("restore"));
+    exitAction = add(popupMenu, "exitAction", QStringLiteral("E&xit"));
+    exitAction->setIcon(icon("exit"));
 
-    connect(pmnPopupSymbol, &QMenu::aboutToShow, this, &TFormBriskoTimer::pmnPopupSymbolPopup);
-    connect(mnuInfo, &QAction::triggered, this, &TFormBriskoTimer::mnuInfoClick);
-    connect(mnuVisitVantiro, &QAction::triggered, this, &TFormBriskoTimer::mnuVisitVantiroClick);
-    connect(mnuSelectTime, &QAction::triggered, this, &TFormBriskoTimer::mnuSelectTimeClick);
-    connect(mnuPlayMP3OrNot, &QAction::triggered, this, &TFormBriskoTimer::onPlayMP3Triggered);
-    connect(mnuMinimize, &QAction::triggered, this, &TFormBriskoTimer::mnuMinimizeClick);
-    connect(mnuRestore, &QAction::triggered, this, &TFormBriskoTimer::mnuRestoreClick);
-    connect(mnuExit, &QAction::triggered, this, &TFormBriskoTimer::mnuExitClick);
+    connect(popupMenu, &QMenu::aboutToShow, this, &TimerWindow::prepareMenu);
+    connect(infoAction, &QAction::triggered, this, &TimerWindow::showInfo);
+    connect(visitVantiroAction, &QAction::triggered, this, &TimerWindow::visitVantiro);
+    connect(targetTimeAction, &QAction::triggered, this, &TimerWindow::targetTimeCommand);
+    connect(playSoundAction, &QAction::triggered, this, &TimerWindow::onPlaySoundTriggered);
+    connect(minimizeAction, &QAction::triggered, this, &TimerWindow::minimize);
+    connect(restoreAction, &QAction::triggered, this, &TimerWindow::restore);
+    connect(exitAction, &QAction::triggered, this, &TimerWindow::exitProgram);
 }
 
-QString TFormBriskoTimer::trayToolTip() const
+QString TimerWindow::trayToolTip() const
 {
-    const QString tip = edtTimeMinutes->text() + u':' + edtTimeSeconds->text();
+    const QString tip = minutesField->text() + u':' + secondsField->text();
     return tip.left(maxToolTipLength);
 }
 
-void TFormBriskoTimer::addTrayIcon()
+void TimerWindow::addTrayIcon()
 {
-    m_services.tray->setMenu(pmnPopupSymbol);
+    m_services.tray->setMenu(popupMenu);
     m_services.tray->add(windowIcon(), trayToolTip());
 }
 
-void TFormBriskoTimer::refreshTrayIcon()
+void TimerWindow::refreshTrayIcon()
 {
     if (m_started && !m_closed)
         m_services.tray->modify(trayToolTip());
 }
 
-void TFormBriskoTimer::removeTrayIcon()
+void TimerWindow::removeTrayIcon()
 {
     m_services.tray->remove();
 }
 
-void TFormBriskoTimer::pmnPopupSymbolPopup()
+void TimerWindow::prepareMenu()
 {
     const bool minimized = m_services.windows->isApplicationMinimized();
-    mnuRestore->setVisible(minimized);
-    mnuMinimize->setVisible(!minimized);
+    restoreAction->setVisible(minimized);
+    minimizeAction->setVisible(!minimized);
 }
 
-void TFormBriskoTimer::mnuInfoClick()
+void TimerWindow::showInfo()
 {
-    info::ShowInfo(QStringLiteral("English"), m_services);
+    info::showInfo(QStringLiteral("English"), m_services);
 }
 
-void TFormBriskoTimer::mnuMinimizeClick()
+void TimerWindow::minimize()
 {
     m_services.windows->minimizeApplication();
-    FormResize();
+    keepOffTaskbar();
     // The button comes back in its resting look.
     m_hover.setVisible(Button::Minimize, Look::Active, false);
     m_hover.setVisible(Button::Minimize, Look::Hover, false);
 }
 
-void TFormBriskoTimer::mnuRestoreClick()
+void TimerWindow::restore()
 {
     m_services.windows->restoreApplication();
-    FormResize();
+    keepOffTaskbar();
 }
 
-void TFormBriskoTimer::mnuVisitVantiroClick()
+void TimerWindow::visitVantiro()
 {
     m_services.shell->openUrl(m_services.web.siblingEnglish);
 }
 
-void TFormBriskoTimer::trayLeftButtonDown()
+void TimerWindow::trayLeftButtonDown()
 {
     m_services.windows->restoreApplication();
-    FormResize();
+    keepOffTaskbar();
     m_services.windows->bringToFront();
 }
 
-void TFormBriskoTimer::trayRightButtonDown()
+void TimerWindow::trayRightButtonDown()
 {
     activateWindow();
     openMenuAtCursor();
 }
 
-void TFormBriskoTimer::openMenuAtCursor()
+void TimerWindow::openMenuAtCursor()
 {
-    pmnPopupSymbol->exec(m_services.windows->cursorPos());
+    popupMenu->exec(m_services.windows->cursorPos());
 }
 
-void TFormBriskoTimer::FormKeyDown(int key)
+void TimerWindow::handleKey(int key)
 {
     if (key == Qt::Key_F1)
-        mnuInfoClick();
+        showInfo();
     if (key == Qt::Key_F12) {
         m_services.windows->minimizeApplication();
-        FormResize();
+        keepOffTaskbar();
     }
     if (key == Qt::Key_Escape)
         close();
 }
 
-void TFormBriskoTimer::keyPressEvent(QKeyEvent *event)
+void TimerWindow::keyPressEvent(QKeyEvent *event)
 {
     // Keys that a child already showed the window (and then passed on) count once.
     if (event != m_previewedKey)
-        FormKeyDown(event->key());
+        handleKey(event->key());
     m_previewedKey = nullptr;
     QWidget::keyPressEvent(event);
 }
 
-void TFormBriskoTimer::FormMouseDown(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
+void TimerWindow::backgroundPressed(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
 {
     if (buttons & Qt::LeftButton)
-        m_drag.start(*m_services.windows, source ? source : imgForm, localPos);
+        m_drag.start(*m_services.windows, source ? source : backgroundPicture, localPos);
     else if (buttons & Qt::RightButton)
         openMenuAtCursor();
     moveFocusToSink();
 }
 
-bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)
+bool TimerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The window sees every key before the focused control does. Each delivery to a
         // control is a new key: a key event often reuses the address of the last one.
         m_previewedKey = event;
-        FormKeyDown(key->key());
+        handleKey(key->key());
         bool discard = false;
-        if (watched == edtTimeMinutes || watched == edtTimeSeconds)
-            edtTimeKeyPress(static_cast<SkinEdit *>(watched), key, discard);
-        else if (watched == cmbEndTimeComboBox)
-            cmbEndTimeComboBoxKeyPress(key, discard);
+        if (watched == minutesField || watched == secondsField)
+            timeFieldKeyPress(static_cast<SkinEdit *>(watched), key, discard);
+        else if (watched == targetTimeBox)
+            targetTimeKeyPress(key, discard);
         return discard;
     }
     if (event->type() == QEvent::KeyRelease)
@@ -200,9 +200,9 @@ bool TFormBriskoTimer::eventFilter(QObject *watched, QEvent *event)
         if (control && control->isHidden() && control->hasFocus())
             control->clearFocus();
     }
-    if (watched == cmbEndTimeComboBox && event->type() == QEvent::FocusOut
+    if (watched == targetTimeBox && event->type() == QEvent::FocusOut
         && isRealFocusChange(static_cast<QFocusEvent *>(event)->reason())) {
-        cmbEndTimeComboBoxExit();
+        leaveTargetTimeBox();
     }
     return QWidget::eventFilter(watched, event);
 }

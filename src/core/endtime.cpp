@@ -18,7 +18,7 @@ int number(const QString &twoDigitText)
 
 } // namespace
 
-EndTime parseEndTime(const QString &typed)
+EndTime parseTargetTime(const QString &typed)
 {
     static const QString noon = QStringLiteral("12:00");
     QString t = typed;
@@ -123,7 +123,7 @@ int minutesUntil(int targetHour, int targetMinute, int nowHour, int nowMinute)
 TargetDecision decideTarget(const QString &typed, const QString &startText, QTime now)
 {
     TargetDecision decision;
-    decision.parsed = parseEndTime(typed);
+    decision.parsed = parseTargetTime(typed);
     decision.minutesAhead = minutesUntil(decision.parsed.hour, decision.parsed.minute,
                                          now.hour(), now.minute());
     if (decision.parsed.text == startText) {

@@ -19,7 +19,7 @@ struct EndTime
 
 /// Turns any text into a valid clock time between 00:00 and 23:59. It never fails:
 /// whatever cannot be read falls back to 12:00.
-[[nodiscard]] EndTime parseEndTime(const QString &typed);
+[[nodiscard]] EndTime parseTargetTime(const QString &typed);
 
 /// "HH:MM" with two digits each.
 [[nodiscard]] QString clockText(int hour, int minute);

@@ -2,7 +2,7 @@
 
 #include "hints.h"
 #include "placement.h"
-#include "showinfodialog.h"
+#include "infowindow.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -17,13 +17,13 @@ namespace info {
 namespace {
 
 /// Every info window ever opened. They have no parent and live until the program ends.
-QList<QPointer<TShowInfoDialog>> &allWindows()
+QList<QPointer<InfoWindow>> &allWindows()
 {
-    static QList<QPointer<TShowInfoDialog>> windows;
+    static QList<QPointer<InfoWindow>> windows;
     return windows;
 }
 
-void keepUntilQuit(TShowInfoDialog *window)
+void keepUntilQuit(InfoWindow *window)
 {
     static const bool deleteAtQuit = [] {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &deleteInfoWindows);
@@ -37,28 +37,28 @@ void keepUntilQuit(TShowInfoDialog *window)
 
 void deleteInfoWindows()
 {
-    const QList<QPointer<TShowInfoDialog>> windows = std::exchange(allWindows(), {});
-    for (const QPointer<TShowInfoDialog> &w : windows)
+    const QList<QPointer<InfoWindow>> windows = std::exchange(allWindows(), {});
+    for (const QPointer<InfoWindow> &w : windows)
         delete w.data();
 }
 
-void ShowInfo(const QString &language, const platform::Services &services)
+void showInfo(const QString &language, const platform::Services &services)
 {
-    auto *window = new TShowInfoDialog(services);
+    auto *window = new InfoWindow(services);
     keepUntilQuit(window);
-    infoLanguage = language;
+    currentLanguage = language;
     applyHintSettings();
     window->layoutControls();
     window->move(core::centredPlacement(services.windows->primaryScreen().size(), window->size()));
     window->setWindowTitle(QStringLiteral("Info"));
-    if (infoLanguage == u"Deutsch")
+    if (currentLanguage == u"Deutsch")
         window->setGermanTexts();
     window->show();
     services.windows->keepOffTaskbar(window);
-    window->btnDummy->move(window->btnDummy->pos() + QPoint(5000, 0));
+    window->focusSink->move(window->focusSink->pos() + QPoint(5000, 0));
     window->raise();
     window->activateWindow();
-    window->btnDummy->setFocus(Qt::OtherFocusReason);
+    window->focusSink->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace info

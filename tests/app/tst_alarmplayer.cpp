@@ -10,7 +10,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-using Button = TFormBriskoTimer::Button;
+using Button = TimerWindow::Button;
 using Mode = platform::MediaPlayer::Mode;
 
 namespace {
@@ -18,15 +18,15 @@ namespace {
 // A settings file exists: not a first start, so the first tick opens no info window.
 const QByteArray knownSettings = "\r\n300\r\n200\r\n\r\n\r\n";
 
-TFormBriskoTimer &startCounting(WindowFixture &f)
+TimerWindow &startCounting(WindowFixture &f)
 {
     f.writeSettings(knownSettings);
-    TFormBriskoTimer &w = f.start();
+    TimerWindow &w = f.start();
     f.tickAfter(0);
     return w;
 }
 
-bool lampOn(const TFormBriskoTimer &w, Button b)
+bool lampOn(const TimerWindow &w, Button b)
 {
     return !w.pictureButton(b).active->isHidden();
 }
@@ -52,11 +52,11 @@ void choose(WindowFixture &f, Entry entry, const QString &path)
     switch (entry) {
     case Entry::OpenButton:
         f.dialogs.answers.append(path);
-        f.window->btnOpenMP3NormalClick();
+        f.window->chooseSoundFile();
         break;
     case Entry::PlayCommand:
         f.dialogs.answers.append(path);
-        f.window->mnuPlayMP3OrNotClick();
+        f.window->togglePlaySound();
         break;
     case Entry::Drop:
         f.window->dropFiles({path});
@@ -110,15 +110,15 @@ void TestAlarmPlayer::entryPoints()
     QFETCH(bool, playingAfter);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
     const QString appDir = w.appDir();
     w.dropFiles({u"/old/first.mp3"_qs});
-    w.btnPlayNormalClick();
+    w.playClicked();
     QVERIFY(w.isPlaying());
     if (entry == Entry::PlayCommand) {
         // The command opens the dialog only while unchecked and with no existing file.
-        w.mnuPlayMP3OrNotClick();
-        QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
+        w.togglePlaySound();
+        QVERIFY(!w.playSoundAction->isChecked());
         QCOMPARE(f.player.mode(), Mode::Stopped);
     }
     f.player.calls.clear();
@@ -127,8 +127,8 @@ void TestAlarmPlayer::entryPoints()
 
     QCOMPARE(f.player.fileName(), u"/new/dir/second.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs})); // the old file closed first
-    QCOMPARE(w.edtSecondTextLine->text(), u" second.mp3"_qs);
-    QVERIFY(w.mnuPlayMP3OrNot->isChecked());
+    QCOMPARE(w.soundLine->text(), u" second.mp3"_qs);
+    QVERIFY(w.playSoundAction->isChecked());
     QVERIFY(w.mediaLoaded());
     QCOMPARE(w.isPlaying(), playingAfter);
     QVERIFY(f.dialogs.errors.isEmpty());
@@ -138,7 +138,7 @@ void TestAlarmPlayer::entryPoints()
         const platform::Dialogs::OpenFile &request = f.dialogs.requests.constFirst();
         QCOMPARE(request.initialDir, appDir);
         QCOMPARE(request.fileName, u"*.mp3"_qs);
-        QCOMPARE(request.filter, TFormBriskoTimer::openDialogFilter);
+        QCOMPARE(request.filter, TimerWindow::openDialogFilter);
     }
     QCOMPARE(w.openDialogInitialDir(), dialogFollowsChoice ? u"/new/dir"_qs : appDir);
     QCOMPARE(w.openDialogFileName(), u"*.mp3"_qs);
@@ -160,8 +160,8 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
     QFETCH(bool, confirm);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
-    QVERIFY(!w.mnuPlayMP3OrNot->isChecked()); // no sound yet: the command opens the dialog
+    TimerWindow &w = startCounting(f);
+    QVERIFY(!w.playSoundAction->isChecked()); // no sound yet: the command opens the dialog
     QCOMPARE(w.remainingSeconds(), 720);
 
     bool enabledWhileOpen = true;
@@ -174,22 +174,22 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
     if (confirm)
         f.dialogs.answers.append(u"/music/chosen.mp3"_qs);
     if (entry == Entry::OpenButton)
-        w.btnOpenMP3NormalClick();
+        w.chooseSoundFile();
     else
-        w.mnuPlayMP3OrNotClick();
+        w.togglePlaySound();
 
     QCOMPARE(f.dialogs.requests.size(), 1);
     QVERIFY(!enabledWhileOpen);
     QCOMPARE(openLampWhileOpen, entry == Entry::OpenButton);
     QVERIFY(w.isCountdownEnabled());
     QVERIFY(!lampOn(w, Button::OpenMP3));
-    QCOMPARE(w.mnuPlayMP3OrNot->isChecked(), confirm);
+    QCOMPARE(w.playSoundAction->isChecked(), confirm);
     QCOMPARE(f.player.fileName(), confirm ? u"/music/chosen.mp3"_qs : QString());
     if (entry == Entry::OpenButton)
-        QCOMPARE(w.focusWidget(), w.mplMediaPlayer);
+        QCOMPARE(w.focusWidget(), w.focusSink);
 
     // The seconds spent in the dialog come off at the next tick, in one step.
-    f.window->tmrCountdownTimer();
+    f.window->tick();
     QCOMPARE(w.remainingSeconds(), 715);
 }
 
@@ -213,22 +213,22 @@ void TestAlarmPlayer::shortenedNameOnSecondLine()
     QFETCH(QString, line);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
     w.dropFiles({u"/a/rather/long/folder/name/" + name});
-    QCOMPARE(w.edtSecondTextLine->text(), line);
+    QCOMPARE(w.soundLine->text(), line);
 }
 
 void TestAlarmPlayer::playStartsOnceUntilTheSoundEnds()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
-    w.btnPlayNormalClick(); // nothing loaded: nothing to play
+    TimerWindow &w = startCounting(f);
+    w.playClicked(); // nothing loaded: nothing to play
     QCOMPARE(f.player.calls, QStringList{});
     QVERIFY(!w.isPlaying());
 
     w.dropFiles({u"/music/bell.mp3"_qs});
-    w.btnPlayNormalClick();
-    w.btnPlayNormalClick();
+    w.playClicked();
+    w.playClicked();
     QCOMPARE(f.player.plays, 1);
     QVERIFY(w.isPlaying());
     QVERIFY(lampOn(w, Button::Play));
@@ -237,11 +237,11 @@ void TestAlarmPlayer::playStartsOnceUntilTheSoundEnds()
     f.player.finishPlaying();
     QVERIFY(!w.isPlaying());
     QVERIFY(!lampOn(w, Button::Play));
-    w.btnPlayNormalClick();
+    w.playClicked();
     QCOMPARE(f.player.plays, 2);
     QVERIFY(lampOn(w, Button::Play));
 
-    w.btnStopNormalClick();
+    w.stopClicked();
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(!w.isPlaying());
     QVERIFY(!lampOn(w, Button::Play));
@@ -250,14 +250,14 @@ void TestAlarmPlayer::playStartsOnceUntilTheSoundEnds()
 void TestAlarmPlayer::alarmWithPlayMP3Unchecked()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
     QFile existing(f.appDir.filePath(u"bell.mp3"_qs));
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
     w.dropFiles({existing.fileName()});
 
-    w.mnuPlayMP3OrNotClick(); // unchecks
-    QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
+    w.togglePlaySound(); // unchecks
+    QVERIFY(!w.playSoundAction->isChecked());
     w.setRemainingSeconds(0);
     for (int i = 0; i < 4; ++i)
         f.tickAfter(300);
@@ -265,8 +265,8 @@ void TestAlarmPlayer::alarmWithPlayMP3Unchecked()
 
     // Checking it again with the file still there only sets the mark; nothing reopens.
     const auto opens = f.player.calls.count(u"open"_qs);
-    w.mnuPlayMP3OrNotClick();
-    QVERIFY(w.mnuPlayMP3OrNot->isChecked());
+    w.togglePlaySound();
+    QVERIFY(w.playSoundAction->isChecked());
     QVERIFY(f.dialogs.requests.isEmpty());
     QCOMPARE(f.player.calls.count(u"open"_qs), opens);
 
@@ -292,7 +292,7 @@ void TestAlarmPlayer::fileThatCannotBeOpened()
     QFETCH(Entry, entry);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
     const QString appDir = w.appDir();
     w.dropFiles({u"/music/good.mp3"_qs});
     const QString bad = u"/music/broken/bad.mp3"_qs;
@@ -302,16 +302,16 @@ void TestAlarmPlayer::fileThatCannotBeOpened()
 
     QCOMPARE(f.dialogs.errors, QStringList{u"ErrorCode: 0\r\nThe file cannot be played."_qs});
     QCOMPARE(w.errorText(), u"ErrorCode: 0\r\n"_qs);
-    QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
+    QVERIFY(!w.playSoundAction->isChecked());
     QVERIFY(!w.mediaLoaded());
-    QVERIFY(isRed(w.edtSecondTextLine));
-    QCOMPARE(w.edtSecondTextLine->text(), u" good.mp3"_qs); // the line keeps the previous name
+    QVERIFY(isRed(w.soundLine));
+    QCOMPARE(w.soundLine->text(), u" good.mp3"_qs); // the line keeps the previous name
     QCOMPARE(w.openDialogInitialDir(), appDir);
 
-    w.btnPlayNormalClick();
+    w.playClicked();
     QCOMPARE(f.player.plays, 0);
     f.tickAfter(300);
-    QVERIFY(!isRed(w.edtSecondTextLine));
+    QVERIFY(!isRed(w.soundLine));
 
     // The failed path stays with the player and is stored at close.
     w.close();
@@ -321,9 +321,9 @@ void TestAlarmPlayer::fileThatCannotBeOpened()
 void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
     w.dropFiles({u"/music/playing.mp3"_qs});
-    w.btnPlayNormalClick();
+    w.playClicked();
     f.player.calls.clear();
 
     QMimeData files;
@@ -340,7 +340,7 @@ void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
 
     QCOMPARE(f.player.fileName(), u"/music/one.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs}));
-    QCOMPARE(w.edtSecondTextLine->text(), u" one.mp3"_qs);
+    QCOMPARE(w.soundLine->text(), u" one.mp3"_qs);
     QVERIFY(!w.isPlaying());
     QVERIFY(w.isCountdownEnabled());
 
@@ -356,32 +356,32 @@ void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
 void TestAlarmPlayer::pauseAndResumeLamps()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
     w.dropFiles({u"/music/bell.mp3"_qs});
-    w.btnPlayNormalClick();
+    w.playClicked();
 
-    w.btnPauseNormalClick();
+    w.pauseClicked();
     QCOMPARE(f.player.mode(), Mode::Paused);
     QVERIFY(!w.isPlaying());
     QVERIFY(lampOn(w, Button::Pause));
     QVERIFY(!lampOn(w, Button::Play));
 
     // Pause again plays on from the same place.
-    w.btnPauseNormalClick();
+    w.pauseClicked();
     QCOMPARE(f.player.mode(), Mode::Playing);
     QVERIFY(w.isPlaying());
     QVERIFY(!lampOn(w, Button::Pause));
     QVERIFY(lampOn(w, Button::Play));
 
     // The pause lamp outlives the buttons' reset while paused.
-    w.btnPauseNormalClick();
-    w.examineVisibleObjects();
+    w.pauseClicked();
+    w.resetButtonLooks();
     QVERIFY(lampOn(w, Button::Pause));
 
     // Paused while stopped: the lamp and the flag change, the device does not.
-    w.btnStopNormalClick();
+    w.stopClicked();
     QVERIFY(!lampOn(w, Button::Pause));
-    w.btnPauseNormalClick();
+    w.pauseClicked();
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(lampOn(w, Button::Pause));
     QVERIFY(!w.isPlaying());
@@ -390,9 +390,9 @@ void TestAlarmPlayer::pauseAndResumeLamps()
 void TestAlarmPlayer::pauseWithNoSoundOpenDoesNothing()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startCounting(f);
+    TimerWindow &w = startCounting(f);
 
-    w.btnPauseNormalClick(); // nothing ever loaded
+    w.pauseClicked(); // nothing ever loaded
     QVERIFY(!lampOn(w, Button::Pause));
     QVERIFY(!w.isPlaying());
 
@@ -400,13 +400,13 @@ void TestAlarmPlayer::pauseWithNoSoundOpenDoesNothing()
     f.player.failEveryOpen = true;
     w.dropFiles({u"/music/bad.mp3"_qs});
     QCOMPARE(f.dialogs.errors.size(), 1);
-    w.btnPauseNormalClick();
+    w.pauseClicked();
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.informations.isEmpty());
     QVERIFY(!lampOn(w, Button::Pause));
     QVERIFY(!lampOn(w, Button::Play));
     QVERIFY(!w.isPlaying());
-    QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
+    QVERIFY(!w.playSoundAction->isChecked());
 }
 
 QTEST_MAIN(TestAlarmPlayer)

@@ -17,30 +17,30 @@ const QColor alarmBackground(96, 115, 137);
 
 /// Starts the window and runs its first tick with `seconds` on the count. The first tick
 /// resets the elapsed-time clock, as setting a new time does.
-TFormBriskoTimer &startWithCount(WindowFixture &f, std::int32_t seconds)
+TimerWindow &startWithCount(WindowFixture &f, std::int32_t seconds)
 {
     f.writeSettings(knownSettings);
-    TFormBriskoTimer &w = f.start();
+    TimerWindow &w = f.start();
     w.setRemainingSeconds(seconds);
     f.tickAfter(0);
     return w;
 }
 
-QString shown(const TFormBriskoTimer &w)
+QString shown(const TimerWindow &w)
 {
-    return w.edtTimeMinutes->text() + u'/' + w.edtTimeSeconds->text();
+    return w.minutesField->text() + u'/' + w.secondsField->text();
 }
 
-bool inAlarmColours(const TFormBriskoTimer &w)
+bool inAlarmColours(const TimerWindow &w)
 {
-    const QPalette p = w.edtTimeMinutes->palette();
+    const QPalette p = w.minutesField->palette();
     return p.color(QPalette::Base) == alarmBackground && p.color(QPalette::Text) == QColor(Qt::white);
 }
 
-bool inNormalColours(const TFormBriskoTimer &w)
+bool inNormalColours(const TimerWindow &w)
 {
-    for (SkinEdit *line : {w.edtFirstTextLine, w.edtSecondTextLine, w.edtTimeMinutes, w.edtTimeColon,
-                           w.edtTimeSeconds}) {
+    for (SkinEdit *line : {w.reminderLine, w.soundLine, w.minutesField, w.colonField,
+                           w.secondsField}) {
         const QPalette p = line->palette();
         if (p.color(QPalette::Base) != QColor(Qt::white) || p.color(QPalette::Text) != QColor(Qt::black))
             return false;
@@ -68,8 +68,8 @@ private Q_SLOTS:
 void TestCountdown::threeSecondsFromReset()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startWithCount(f, 3);
-    QCOMPARE(w.tmrCountdown->interval(), 300);
+    TimerWindow &w = startWithCount(f, 3);
+    QCOMPARE(w.countdownTimer->interval(), 300);
     QCOMPARE(shown(w), u"00/03"_qs);
 
     // Elapsed seconds are rounded, halves to even: 0.5 s is still 0, 1.5 s is already 2.
@@ -96,7 +96,7 @@ void TestCountdown::threeSecondsFromReset()
 void TestCountdown::stallCountsTheMissedSecondsOnce()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startWithCount(f, 2);
+    TimerWindow &w = startWithCount(f, 2);
     w.dropFiles({u"/sounds/bell.mp3"_qs});
 
     f.tickAfter(5000); // the system slept
@@ -133,9 +133,9 @@ void TestCountdown::wallClockChanges()
     QFETCH(int, expected);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startWithCount(f, remaining);
+    TimerWindow &w = startWithCount(f, remaining);
     f.clock.setUtcMs(f.clock.utcMs() + clockMoveMs);
-    w.tmrCountdownTimer();
+    w.tick();
     QCOMPARE(w.remainingSeconds(), expected);
 
     // The clock stays where it was set: counting goes on from there.
@@ -163,21 +163,21 @@ void TestCountdown::rendering()
     QFETCH(QString, seconds);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startWithCount(f, remaining);
-    QCOMPARE(w.edtTimeMinutes->text(), minutes);
-    QCOMPARE(w.edtTimeSeconds->text(), seconds);
+    TimerWindow &w = startWithCount(f, remaining);
+    QCOMPARE(w.minutesField->text(), minutes);
+    QCOMPARE(w.secondsField->text(), seconds);
     QCOMPARE(f.tray.toolTip, minutes + u':' + seconds);
 }
 
 void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startWithCount(f, 0); // first alarm tick: phase 1
+    TimerWindow &w = startWithCount(f, 0); // first alarm tick: phase 1
 
     const auto expectLook = [&](bool alarm, int flashes) {
         QCOMPARE(inAlarmColours(w), alarm);
         QCOMPARE(inNormalColours(w), !alarm);
-        QCOMPARE(w.imgBackgroundBlink->isHidden(), !alarm);
+        QCOMPARE(w.blinkPicture->isHidden(), !alarm);
         QCOMPARE(f.windows.flashes, flashes);
     };
     expectLook(false, 0);
@@ -186,7 +186,7 @@ void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
     f.tickAfter(300); // phase 3
     expectLook(true, 1);
     // The last line drawn in the alarm look is every display line, not only the time.
-    QCOMPARE(w.edtSecondTextLine->palette().color(QPalette::Base), alarmBackground);
+    QCOMPARE(w.soundLine->palette().color(QPalette::Base), alarmBackground);
 
     // A new positive count ends the alarm at the next tick.
     w.setRemainingSeconds(60);
@@ -209,9 +209,9 @@ void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
 void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startWithCount(f, 1);
+    TimerWindow &w = startWithCount(f, 1);
     w.dropFiles({u"/sounds/bell.mp3"_qs});
-    QVERIFY(w.mnuPlayMP3OrNot->isChecked());
+    QVERIFY(w.playSoundAction->isChecked());
 
     f.tickAfter(1000); // reaches zero
     f.windows.minimizeApplication();
@@ -222,7 +222,7 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     QVERIFY(f.windows.topmost);
     QVERIFY(!f.windows.minimized);
     QVERIFY(w.isVisible());
-    QVERIFY(!w.pictureButton(TFormBriskoTimer::Button::Play).active->isHidden());
+    QVERIFY(!w.pictureButton(TimerWindow::Button::Play).active->isHidden());
 
     // Minimised during the alarm: the next tick brings it back and on top again.
     f.windows.minimizeApplication();
@@ -232,7 +232,7 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     QVERIFY(f.windows.topmost);
 
     // Stopped by the user, the sound does not start again while the count stays at zero.
-    w.btnStopNormalClick();
+    w.stopClicked();
     for (int i = 0; i < 5; ++i)
         f.tickAfter(300);
     QCOMPARE(f.player.plays, 1);

@@ -43,23 +43,24 @@ void TestLayout::controlBounds_data()
     };
     for (const auto &b : buttons) {
         for (const char *look : {"Normal", "Hover", "Active"}) {
-            const QString name = u"btn" + QLatin1StringView(b.button) + QLatin1StringView(look);
+            QString name = QLatin1StringView(b.button) + u"Button" + QLatin1StringView(look);
+            name[0] = name[0].toLower();
             QTest::newRow(qPrintable(name)) << name << b.bounds;
         }
     }
     const struct { const char *name; QRect bounds; } others[] = {
-        {"imgForm", {0, 0, 188, 242}},
-        {"imgBackgroundBlink", {33, 38, 122, 70}},
-        {"cbtTerminVerschieben", {37, 50, 115, 24}},
-        {"edtTimeMinutes", {56, 49, 34, 21}},
-        {"edtTimeColon", {91, 49, 7, 21}},
-        {"edtTimeSeconds", {100, 49, 24, 21}},
-        {"edtFirstTextLine", {44, 74, 100, 10}},
-        {"edtSecondTextLine", {44, 79, 100, 11}},
-        {"cmbEndTimeComboBox", {57, 50, 75, 20}},
-        {"cbtTimeSelectionOkay", {79, 76, 32, 16}},
-        {"edtHinweiseLabel", {57, 36, 75, 13}},
-        {"mplMediaPlayer", {366, 282, 29, 28}}, // outside the window: the focus sink
+        {"backgroundPicture", {0, 0, 188, 242}},
+        {"blinkPicture", {33, 38, 122, 70}},
+        {"remindLaterButton", {37, 50, 115, 24}},
+        {"minutesField", {56, 49, 34, 21}},
+        {"colonField", {91, 49, 7, 21}},
+        {"secondsField", {100, 49, 24, 21}},
+        {"reminderLine", {44, 74, 100, 10}},
+        {"soundLine", {44, 79, 100, 11}},
+        {"targetTimeBox", {57, 50, 75, 20}},
+        {"targetTimeOkButton", {79, 76, 32, 16}},
+        {"hintLine", {57, 36, 75, 13}},
+        {"focusSink", {366, 282, 29, 28}}, // outside the window: the focus sink
     };
     for (const auto &o : others)
         QTest::newRow(o.name) << QString::fromLatin1(o.name) << o.bounds;
@@ -70,7 +71,7 @@ void TestLayout::controlBounds()
     QFETCH(QString, name);
     QFETCH(QRect, bounds);
 
-    TFormBriskoTimer &w = *m_fixture.window;
+    TimerWindow &w = *m_fixture.window;
     QCOMPARE(w.size(), QSize(188, 242));
     const auto *control = w.findChild<QWidget *>(name);
     QVERIFY2(control, qPrintable(name));
@@ -96,7 +97,7 @@ void TestLayout::windowIsCutToAnEllipse()
     QFETCH(QPoint, point);
     QFETCH(bool, inside);
 
-    const TFormBriskoTimer &w = *m_fixture.window;
+    const TimerWindow &w = *m_fixture.window;
     QCOMPARE(w.mask(), QRegion(8, 1, 174, 241, QRegion::Ellipse));
     QCOMPARE(w.mask().contains(point), inside);
 }
@@ -108,14 +109,14 @@ void TestLayout::pointBelongsToTopmostControl_data()
     QTest::addColumn<QString>("expected");
 
     // Where rectangles overlap, the later Normal image wins; a Hover image covers them.
-    QTest::newRow("stop over +5") << QPoint(124, 150) << QString() << u"btnStopNormal"_qs;
-    QTest::newRow("pause over open") << QPoint(87, 140) << QString() << u"btnPauseNormal"_qs;
-    QTest::newRow("target time over -5") << QPoint(50, 140) << QString() << u"btnSetTimeNormal"_qs;
-    QTest::newRow("+5 hover over stop") << QPoint(124, 150) << u"btnPlusFiveHover"_qs << u"btnPlusFiveHover"_qs;
-    QTest::newRow("stop active over +5 hover") << QPoint(124, 150) << u"btnStopActive"_qs << u"btnStopActive"_qs;
-    QTest::newRow("edit lines over pictures") << QPoint(60, 55) << QString() << u"edtTimeMinutes"_qs;
-    QTest::newRow("background") << QPoint(40, 100) << QString() << u"imgForm"_qs;
-    QTest::newRow("blink picture over background") << QPoint(40, 100) << u"imgBackgroundBlink"_qs << u"imgBackgroundBlink"_qs;
+    QTest::newRow("stop over +5") << QPoint(124, 150) << QString() << u"stopButtonNormal"_qs;
+    QTest::newRow("pause over open") << QPoint(87, 140) << QString() << u"pauseButtonNormal"_qs;
+    QTest::newRow("target time over -5") << QPoint(50, 140) << QString() << u"setTimeButtonNormal"_qs;
+    QTest::newRow("+5 hover over stop") << QPoint(124, 150) << u"plusFiveButtonHover"_qs << u"plusFiveButtonHover"_qs;
+    QTest::newRow("stop active over +5 hover") << QPoint(124, 150) << u"stopButtonActive"_qs << u"stopButtonActive"_qs;
+    QTest::newRow("edit lines over pictures") << QPoint(60, 55) << QString() << u"minutesField"_qs;
+    QTest::newRow("background") << QPoint(40, 100) << QString() << u"backgroundPicture"_qs;
+    QTest::newRow("blink picture over background") << QPoint(40, 100) << u"blinkPicture"_qs << u"blinkPicture"_qs;
 }
 
 void TestLayout::pointBelongsToTopmostControl()
@@ -127,10 +128,10 @@ void TestLayout::pointBelongsToTopmostControl()
     // A fresh window per row: rows show pictures that later rows must not see.
     WindowFixture f;
     f.writeSettings("\r\n300\r\n200\r\n\r\n\r\n");
-    TFormBriskoTimer &w = f.create();
+    TimerWindow &w = f.create();
     // Under "stop active" the +5 Hover image is shown too: Active images lie above all Hover ones.
-    if (shown == u"btnStopActive")
-        w.findChild<QWidget *>(u"btnPlusFiveHover"_qs)->show();
+    if (shown == u"stopButtonActive")
+        w.findChild<QWidget *>(u"plusFiveButtonHover"_qs)->show();
     if (!shown.isEmpty())
         w.findChild<QWidget *>(shown)->show();
     const QWidget *hit = w.childAt(point);
@@ -145,13 +146,13 @@ void TestLayout::picturesMatchTheScreenDensity()
     const qreal ratio = qGuiApp->devicePixelRatio();
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == u"2")
         QCOMPARE(ratio, 2.0);
-    const TFormBriskoTimer &w = *m_fixture.window;
+    const TimerWindow &w = *m_fixture.window;
     QCOMPARE(w.size(), QSize(188, 242));
-    for (const PictureWidget *p : {w.imgForm, w.pictureButton(TFormBriskoTimer::Button::PlusFive).hover}) {
+    for (const PictureWidget *p : {w.backgroundPicture, w.pictureButton(TimerWindow::Button::PlusFive).hover}) {
         QVERIFY(!p->picture().isNull());
         QCOMPARE(p->picture().devicePixelRatio(), ratio > 1.0 ? 2.0 : 1.0);
         QCOMPARE(p->picture().deviceIndependentSize().toSize(),
-                 p == w.imgForm ? QSize(188, 242) : QSize(56, 56));
+                 p == w.backgroundPicture ? QSize(188, 242) : QSize(56, 56));
     }
 }
 

@@ -13,9 +13,9 @@ using Mode = platform::MediaPlayer::Mode;
 namespace {
 
 /// The window in the alarm: a sound loaded, the count at zero, the first alarm tick done.
-TFormBriskoTimer &startInAlarm(WindowFixture &f)
+TimerWindow &startInAlarm(WindowFixture &f)
 {
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     w.dropFiles({QStringLiteral("/sounds/alarm.mp3")});
     w.setRemainingSeconds(0);
     f.tickAfter(300);
@@ -76,7 +76,7 @@ void TestManualTime::minusButtonsNeverGoBelowZero()
     QFETCH(int, expected);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     w.setRemainingSeconds(count);
     clickButton(w, button);
     QCOMPARE(w.remainingSeconds(), expected);
@@ -101,7 +101,7 @@ void TestManualTime::duringTheAlarmOnlyPlusEndsIt()
     QFETCH(bool, endsAlarm);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startInAlarm(f);
+    TimerWindow &w = startInAlarm(f);
     QCOMPARE(f.player.mode(), Mode::Playing);
     QVERIFY(f.windows.topmost);
 
@@ -131,8 +131,8 @@ void TestManualTime::presetsDuringTheAlarmStopTheSoundButKeepTopmost()
     QFETCH(int, expected);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startInAlarm(f);
-    w.mnuPresets.at(entry)->trigger();
+    TimerWindow &w = startInAlarm(f);
+    w.presetActions.at(entry)->trigger();
     QCOMPARE(w.remainingSeconds(), expected);
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(f.windows.topmost);
@@ -141,7 +141,7 @@ void TestManualTime::presetsDuringTheAlarmStopTheSoundButKeepTopmost()
 void TestManualTime::plusNeverWrapsTheCount()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     const int max = std::numeric_limits<std::int32_t>::max();
     w.setRemainingSeconds(max - 100);
     clickButton(w, Button::PlusFive);
@@ -169,8 +169,8 @@ void TestManualTime::targetSelectionBlocksThePictureButtonsOnly()
     QFETCH(int, expected);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    w.mnuSelectTime->trigger();
+    TimerWindow &w = startReturning(f);
+    w.targetTimeAction->trigger();
     typeTarget(w, QStringLiteral("11:2"));
 
     switch (action) {
@@ -178,15 +178,15 @@ void TestManualTime::targetSelectionBlocksThePictureButtonsOnly()
     case Action::PlusFive: clickButton(w, Button::PlusFive); break;
     case Action::MinusOne: clickButton(w, Button::MinusOne); break;
     case Action::MinusFive: clickButton(w, Button::MinusFive); break;
-    case Action::Preset8: w.mnuPresets.at(1)->trigger(); break;
-    case Action::StartAgain: w.mnuSelectTime->trigger(); break;
+    case Action::Preset8: w.presetActions.at(1)->trigger(); break;
+    case Action::StartAgain: w.targetTimeAction->trigger(); break;
     }
 
     QCOMPARE(w.remainingSeconds(), expected);
     // Still selecting, with what was typed so far.
     QVERIFY(w.timeSelectionActive());
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), QStringLiteral("11:2"));
+    QVERIFY(w.targetTimeBox->hasFocus());
+    QCOMPARE(w.targetTimeBox->currentText(), QStringLiteral("11:2"));
 }
 
 void TestManualTime::typedValueAppliesWhenTheFieldIsLeft_data()
@@ -222,17 +222,17 @@ void TestManualTime::typedValueAppliesWhenTheFieldIsLeft()
     QFETCH(bool, applied);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     playSound(w);
     w.setRemainingSeconds(count);
     f.tickAfter(0);
-    SkinEdit *field = minutesField ? w.edtTimeMinutes : w.edtTimeSeconds;
+    SkinEdit *field = minutesField ? w.minutesField : w.secondsField;
 
     typeInto(w, field, typed);
     QVERIFY(field->hasFocus());
     QVERIFY(!w.isCountdownEnabled());
     f.clock.advance(4000);
-    w.mplMediaPlayer->setFocus(Qt::OtherFocusReason);
+    w.focusSink->setFocus(Qt::OtherFocusReason);
 
     QVERIFY(w.isCountdownEnabled());
     QCOMPARE(w.remainingSeconds(), applied ? countAtNextTick : count);
@@ -241,8 +241,8 @@ void TestManualTime::typedValueAppliesWhenTheFieldIsLeft()
     QCOMPARE(w.remainingSeconds(), countAtNextTick);
     // The tick writes the count back over whatever was left in the field.
     const core::RenderedTime shown = core::renderTime(countAtNextTick);
-    QCOMPARE(w.edtTimeMinutes->text(), shown.minutes);
-    QCOMPARE(w.edtTimeSeconds->text(), shown.seconds);
+    QCOMPARE(w.minutesField->text(), shown.minutes);
+    QCOMPARE(w.secondsField->text(), shown.seconds);
 }
 
 void TestManualTime::everyWayOfLeavingAFieldApplies_data()
@@ -263,30 +263,30 @@ void TestManualTime::everyWayOfLeavingAFieldApplies()
     QFETCH(bool, staysInAField);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f, {QStringLiteral("-t12"), QStringLiteral("-sTea")});
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
+    TimerWindow &w = startReturning(f, {QStringLiteral("-t12"), QStringLiteral("-sTea")});
+    typeInto(w, w.minutesField, QStringLiteral("30"));
 
     if (way == u"Enter") {
-        QTest::keyClick(w.edtTimeMinutes, Qt::Key_Return);
+        QTest::keyClick(w.minutesField, Qt::Key_Return);
     } else if (way == u"Tab") {
-        QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+        QTest::keyClick(w.minutesField, Qt::Key_Tab);
     } else if (way == u"seconds") {
-        click(w, centreOf(w.edtTimeSeconds));
+        click(w, centreOf(w.secondsField));
     } else if (way == u"background") {
         click(w, background);
     } else {
-        QVERIFY(w.edtFirstTextLine->isVisible());
-        click(w, centreOf(w.edtFirstTextLine));
+        QVERIFY(w.reminderLine->isVisible());
+        click(w, centreOf(w.reminderLine));
     }
 
     QCOMPARE(w.remainingSeconds(), 1800);
-    QCOMPARE(w.edtTimeMinutes->text(), QStringLiteral("30"));
-    QVERIFY(!w.edtTimeMinutes->hasFocus());
-    QCOMPARE(w.edtTimeSeconds->hasFocus(), staysInAField);
+    QCOMPARE(w.minutesField->text(), QStringLiteral("30"));
+    QVERIFY(!w.minutesField->hasFocus());
+    QCOMPARE(w.secondsField->hasFocus(), staysInAField);
     QCOMPARE(w.isCountdownEnabled(), !staysInAField);
-    QCOMPARE(w.edtHinweiseLabel->isVisible(), staysInAField);
+    QCOMPARE(w.hintLine->isVisible(), staysInAField);
     if (!staysInAField)
-        QVERIFY(w.mplMediaPlayer->hasFocus());
+        QVERIFY(w.focusSink->hasFocus());
 }
 
 void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored_data()
@@ -309,33 +309,33 @@ void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored()
     QFETCH(int, expected);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeMinutes, minutes);
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+    TimerWindow &w = startReturning(f);
+    typeInto(w, w.minutesField, minutes);
+    QTest::keyClick(w.minutesField, Qt::Key_Tab);
     QCOMPARE(w.remainingSeconds(), 720);
-    QVERIFY(w.edtTimeSeconds->hasFocus());
+    QVERIFY(w.secondsField->hasFocus());
     // Straight from field to field: no tick in between has rewritten the minutes.
-    QCOMPARE(w.edtTimeMinutes->text(), minutes);
+    QCOMPARE(w.minutesField->text(), minutes);
 
-    w.edtTimeSeconds->selectAll();
-    QTest::keyClicks(w.edtTimeSeconds, seconds);
-    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Return);
+    w.secondsField->selectAll();
+    QTest::keyClicks(w.secondsField, seconds);
+    QTest::keyClick(w.secondsField, Qt::Key_Return);
     QCOMPARE(w.remainingSeconds(), expected);
 }
 
 void TestManualTime::minutesWithHugeSecondsAreRefused()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeSeconds, QStringLiteral("2147483647"));
-    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Backtab);
+    TimerWindow &w = startReturning(f);
+    typeInto(w, w.secondsField, QStringLiteral("2147483647"));
+    QTest::keyClick(w.secondsField, Qt::Key_Backtab);
     // Seconds above 59 count as 59.
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
-    QVERIFY(w.edtTimeMinutes->hasFocus());
+    QVERIFY(w.minutesField->hasFocus());
 
-    w.edtTimeMinutes->selectAll();
-    QTest::keyClicks(w.edtTimeMinutes, QStringLiteral("999"));
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Return);
+    w.minutesField->selectAll();
+    QTest::keyClicks(w.minutesField, QStringLiteral("999"));
+    QTest::keyClick(w.minutesField, Qt::Key_Return);
     // 999 minutes and the seconds field's 2147483647 do not fit the count.
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
 }
@@ -343,41 +343,41 @@ void TestManualTime::minutesWithHugeSecondsAreRefused()
 void TestManualTime::hintLineShowsWhileAFieldHasTheFocus()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    QVERIFY(w.edtHinweiseLabel->isHidden());
+    TimerWindow &w = startReturning(f);
+    QVERIFY(w.hintLine->isHidden());
 
-    click(w, centreOf(w.edtTimeMinutes));
-    QVERIFY(w.edtHinweiseLabel->isVisible());
-    QCOMPARE(w.edtHinweiseLabel->text(), QStringLiteral("Enter Minutes:"));
+    click(w, centreOf(w.minutesField));
+    QVERIFY(w.hintLine->isVisible());
+    QCOMPARE(w.hintLine->text(), QStringLiteral("Enter Minutes:"));
 
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
-    QVERIFY(w.edtHinweiseLabel->isVisible());
-    QCOMPARE(w.edtHinweiseLabel->text(), QStringLiteral("Enter Seconds:"));
+    QTest::keyClick(w.minutesField, Qt::Key_Tab);
+    QVERIFY(w.hintLine->isVisible());
+    QCOMPARE(w.hintLine->text(), QStringLiteral("Enter Seconds:"));
 
-    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Return);
-    QVERIFY(w.edtHinweiseLabel->isHidden());
+    QTest::keyClick(w.secondsField, Qt::Key_Return);
+    QVERIFY(w.hintLine->isHidden());
 }
 
 void TestManualTime::enteringAnEmptiedFieldKeepsTheRememberedValue()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("\b"));
+    TimerWindow &w = startReturning(f);
+    typeInto(w, w.minutesField, QStringLiteral("\b"));
     f.clock.advance(10'000);
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Tab);
+    QTest::keyClick(w.minutesField, Qt::Key_Tab);
     // Back into the still empty field before any tick has rewritten it.
-    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Backtab);
-    QVERIFY(w.edtTimeMinutes->hasFocus());
-    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+    QTest::keyClick(w.secondsField, Qt::Key_Backtab);
+    QVERIFY(w.minutesField->hasFocus());
+    QVERIFY(w.minutesField->text().isEmpty());
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(f.dialogs.informations.isEmpty());
     QVERIFY(!w.isCountdownEnabled());
-    QVERIFY(w.edtHinweiseLabel->isVisible());
+    QVERIFY(w.hintLine->isVisible());
 
     // 12 is still the value remembered on the first entry, so it is no change: the
     // count catches up the ten seconds instead of starting again from 12:00.
-    QTest::keyClicks(w.edtTimeMinutes, QStringLiteral("12"));
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Return);
+    QTest::keyClicks(w.minutesField, QStringLiteral("12"));
+    QTest::keyClick(w.minutesField, Qt::Key_Return);
     f.tickAfter(0);
     QCOMPARE(w.remainingSeconds(), 710);
 }
@@ -385,44 +385,44 @@ void TestManualTime::enteringAnEmptiedFieldKeepsTheRememberedValue()
 void TestManualTime::fieldsTakeDigitsOnly()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeSeconds, QStringLiteral("3a -X.!4"));
-    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("34"));
-    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Backspace);
-    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("3"));
-    QTest::keyClick(w.edtTimeSeconds, Qt::Key_Return);
-    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("3"));
+    TimerWindow &w = startReturning(f);
+    typeInto(w, w.secondsField, QStringLiteral("3a -X.!4"));
+    QCOMPARE(w.secondsField->text(), QStringLiteral("34"));
+    QTest::keyClick(w.secondsField, Qt::Key_Backspace);
+    QCOMPARE(w.secondsField->text(), QStringLiteral("3"));
+    QTest::keyClick(w.secondsField, Qt::Key_Return);
+    QCOMPARE(w.secondsField->text(), QStringLiteral("3"));
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 3);
 }
 
 void TestManualTime::clipboardCopiesAndCutsButNeverPastes()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
 
-    click(w, centreOf(w.edtTimeMinutes));
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_C, Qt::ControlModifier);
+    click(w, centreOf(w.minutesField));
+    QTest::keyClick(w.minutesField, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("12"));
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(w.minutesField, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("12"));
-    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+    QVERIFY(w.minutesField->text().isEmpty());
 
     clipboard->setText(QStringLiteral("45"));
     if (clipboard->supportsSelection())
         clipboard->setText(QStringLiteral("45"), QClipboard::Selection);
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Insert, Qt::ShiftModifier);
-    QTest::mouseClick(w.edtTimeMinutes, Qt::MiddleButton);
-    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+    QTest::keyClick(w.minutesField, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(w.minutesField, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(w.minutesField, Qt::MiddleButton);
+    QVERIFY(w.minutesField->text().isEmpty());
 
     QStringList entries;
-    const QMenu *menu = withPopup(&w, [&] { click(w, centreOf(w.edtTimeMinutes), Qt::RightButton); },
+    const QMenu *menu = withPopup(&w, [&] { click(w, centreOf(w.minutesField), Qt::RightButton); },
                                   [&](QMenu *m) { entries = entryTexts(m); });
     QVERIFY(menu);
     QCOMPARE(entries, (QStringList{QStringLiteral("Cut"), QStringLiteral("Copy")}));
-    QVERIFY(w.edtTimeMinutes->text().isEmpty());
+    QVERIFY(w.minutesField->text().isEmpty());
 }
 
 QTEST_MAIN(TestManualTime)

@@ -3,22 +3,22 @@
 #include "windowinput.h"
 
 using namespace input;
-using Look = TFormBriskoTimer::Look;
+using Look = TimerWindow::Look;
 
 namespace {
 
-bool lit(const TFormBriskoTimer &w, Button b)
+bool lit(const TimerWindow &w, Button b)
 {
     return w.pictureButton(b).hover->isVisible();
 }
 
-bool pressed(const TFormBriskoTimer &w, Button b)
+bool pressed(const TimerWindow &w, Button b)
 {
     return w.pictureButton(b).active->isVisible();
 }
 
 /// The buttons whose Hover picture shows.
-QList<Button> litButtons(const TFormBriskoTimer &w)
+QList<Button> litButtons(const TimerWindow &w)
 {
     QList<Button> result;
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
@@ -73,7 +73,7 @@ void TestPictureButtons::pointerReachesTheTopmostPicture()
     QFETCH(Button, button);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     moveTo(w, point);
     QCOMPARE(litButtons(w), QList<Button>{button});
     QVERIFY(w.hoverState().hoverActive());
@@ -82,7 +82,7 @@ void TestPictureButtons::pointerReachesTheTopmostPicture()
 void TestPictureButtons::litHoverPictureCoversTheButtonsBelow()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     moveTo(w, onPlusFive);
     QCOMPARE(litButtons(w), QList<Button>{Button::PlusFive});
     // The +5 Hover picture lies above every Normal one and ignores moves.
@@ -94,7 +94,7 @@ void TestPictureButtons::litHoverPictureCoversTheButtonsBelow()
 void TestPictureButtons::movingAcrossButtonsLightsOneAtATime()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     moveTo(w, onMinusOne);
     QCOMPARE(litButtons(w), QList<Button>{Button::MinusOne});
     moveTo(w, onMinusFive);
@@ -110,7 +110,7 @@ void TestPictureButtons::movingAcrossButtonsLightsOneAtATime()
 void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     const QPoint at = pointOn(w, Button::PlusOne);
 
     // Pointer over the button: the press lands on the Hover picture.
@@ -127,7 +127,7 @@ void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
 void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     moveTo(w, onPlusFive);
     press(w, onPlusFive);
     QVERIFY(pressed(w, Button::PlusFive));
@@ -145,7 +145,7 @@ void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
 void TestPictureButtons::rightPressShowsThePressedLookOnly()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     const QPoint at = pointOn(w, Button::PlusOne);
     moveTo(w, at);
     const QMenu *menu = withPopup(&w, [&] { click(w, at, Qt::RightButton); });
@@ -157,7 +157,7 @@ void TestPictureButtons::rightPressShowsThePressedLookOnly()
 void TestPictureButtons::pauseLampSurvivesAReset()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     playSound(w);
     clickButton(w, Button::Pause);
     QCOMPARE(f.player.mode(), platform::MediaPlayer::Mode::Paused);
@@ -173,21 +173,21 @@ void TestPictureButtons::pauseLampSurvivesAReset()
 void TestPictureButtons::targetTimeLampStaysWhileSelecting()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     clickButton(w, Button::SetTime);
     QVERIFY(w.timeSelectionActive());
     moveTo(w, background);
     QVERIFY(!lit(w, Button::SetTime));
     QVERIFY(pressed(w, Button::SetTime));
 
-    QTest::keyClick(w.cmbEndTimeComboBox, Qt::Key_Return);
+    QTest::keyClick(w.targetTimeBox, Qt::Key_Return);
     QVERIFY(!pressed(w, Button::SetTime));
 }
 
 void TestPictureButtons::pauseThenOpenThenPauseLightsNothingUntilTheBackground()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     moveTo(w, onPause);
     QCOMPARE(litButtons(w), QList<Button>{Button::Pause});
     moveTo(w, onOpen);
@@ -206,7 +206,7 @@ void TestPictureButtons::pauseThenOpenThenPauseLightsNothingUntilTheBackground()
 void TestPictureButtons::openButtonLightsAlongsideAnother()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     moveTo(w, onOpen);
     moveTo(w, background);
     QCOMPARE(litButtons(w), QList<Button>{Button::OpenMP3});
@@ -219,7 +219,7 @@ void TestPictureButtons::openButtonLightsAlongsideAnother()
 void TestPictureButtons::minimiseThenRestore()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     clickButton(w, Button::Minimize);
     QVERIFY(w.isHidden());
     QVERIFY(w.hoverState().tag(Button::Minimize));
@@ -240,9 +240,9 @@ void TestPictureButtons::minimiseThenRestore()
 void TestPictureButtons::everyPictureHasAnAccessibleName()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
-        const TFormBriskoTimer::PictureButton &b = w.pictureButton(static_cast<Button>(i));
+        const TimerWindow::PictureButton &b = w.pictureButton(static_cast<Button>(i));
         for (const PictureWidget *look : {b.normal, b.hover, b.active}) {
             QVERIFY2(!look->accessibleName().isEmpty(), qPrintable(look->objectName()));
             QCOMPARE(look->accessibleName(), b.normal->accessibleName());

@@ -109,54 +109,54 @@ public:
         *ceiling = before;
         switch (m_random.bounded(15u)) {
         case 0:
-            m_w.btnPlusOneNormalClick();
+            m_w.addOneMinute();
             *ceiling = saturatedAdd(before, 60);
             return QStringLiteral("+1");
         case 1:
-            m_w.btnPlusFiveNormalClick();
+            m_w.addFiveMinutes();
             *ceiling = saturatedAdd(before, 300);
             return QStringLiteral("+5");
         case 2:
-            m_w.btnMinusOneNormalClick();
+            m_w.takeOneMinute();
             return QStringLiteral("-1");
         case 3:
-            m_w.btnMinusFiveNormalClick();
+            m_w.takeFiveMinutes();
             return QStringLiteral("-5");
         case 4: {
-            QAction *preset = m_w.mnuPresets.at(int(m_random.bounded(quint32(m_w.mnuPresets.size()))));
-            m_w.mnuSetClick(preset);
+            QAction *preset = m_w.presetActions.at(int(m_random.bounded(quint32(m_w.presetActions.size()))));
+            m_w.setPreset(preset);
             *ceiling = std::max(before, preset->data().toInt() * 60);
             return QStringLiteral("preset ") + preset->text();
         }
         case 5: {
             const QString typed = typedNumber(m_random.bounded(5u) == 0 ? 999 : 60);
-            m_w.edtTimeMinutesEnter();
-            m_w.edtTimeMinutes->setText(typed);
-            m_w.edtTimeMinutesExit();
+            m_w.enterMinutes();
+            m_w.minutesField->setText(typed);
+            m_w.leaveMinutes();
             *ceiling = std::max(before, 999 * 60 + 59);
             return QStringLiteral("minutes typed: ") + typed;
         }
         case 6: {
             const QString typed = typedNumber(99);
-            m_w.edtTimeSecondsEnter();
-            m_w.edtTimeSeconds->setText(typed);
-            m_w.edtTimeSecondsExit();
+            m_w.enterSeconds();
+            m_w.secondsField->setText(typed);
+            m_w.leaveSeconds();
             *ceiling = before / 60 * 60 + 59;
             return QStringLiteral("seconds typed: ") + typed;
         }
         case 7:
             return chooseTarget(before, ceiling);
         case 8:
-            m_w.btnPlayNormalClick();
+            m_w.playClicked();
             return QStringLiteral("play");
         case 9:
-            m_w.btnPauseNormalClick();
+            m_w.pauseClicked();
             return QStringLiteral("pause");
         case 10:
-            m_w.btnStopNormalClick();
+            m_w.stopClicked();
             return QStringLiteral("stop");
         case 11:
-            m_w.mnuPlayMP3OrNotClick();
+            m_w.togglePlaySound();
             return QStringLiteral("sound on/off");
         case 12: {
             // Now and then a sound the player refuses.
@@ -165,10 +165,10 @@ public:
             return broken ? QStringLiteral("drop broken sound") : QStringLiteral("drop sound");
         }
         case 13:
-            m_w.mnuMinimizeClick();
+            m_w.minimize();
             return QStringLiteral("minimise");
         default:
-            m_w.mnuRestoreClick();
+            m_w.restore();
             return QStringLiteral("restore");
         }
     }
@@ -191,13 +191,13 @@ private:
 
     QString chooseTarget(std::int32_t before, std::int32_t *ceiling)
     {
-        m_w.cbtSelectTimeclick();
+        m_w.startTargetSelection();
         QString text;
         switch (m_random.bounded(4u)) {
         case 0: // one of the offered quarter hours
-            if (m_w.cmbEndTimeComboBox->count() > 0)
-                text = m_w.cmbEndTimeComboBox->itemText(
-                    int(m_random.bounded(quint32(m_w.cmbEndTimeComboBox->count()))));
+            if (m_w.targetTimeBox->count() > 0)
+                text = m_w.targetTimeBox->itemText(
+                    int(m_random.bounded(quint32(m_w.targetTimeBox->count()))));
             break;
         case 1: // a typed clock time, possibly in the past or too far ahead
             text = QStringLiteral("%1:%2").arg(m_random.bounded(24u)).arg(m_random.bounded(60u), 2, 10, QLatin1Char('0'));
@@ -209,15 +209,15 @@ private:
             break;
         }
         if (!text.isEmpty())
-            m_w.cmbEndTimeComboBox->setEditText(text);
-        m_w.cbtTimeSelectionOkayClick();
+            m_w.targetTimeBox->setEditText(text);
+        m_w.confirmTargetTime();
         // A target lies at most 16 hours ahead.
         *ceiling = std::max(before, 16 * 3600 + 59);
         return QStringLiteral("target ") + (text.isEmpty() ? QStringLiteral("unchanged") : text);
     }
 
     WindowFixture &m_f;
-    TFormBriskoTimer &m_w;
+    TimerWindow &m_w;
     QRandomGenerator m_random;
 };
 
@@ -245,9 +245,9 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
     f.writeSettings(sound.toUtf8() + "\r\n300\r\n200\r\n\r\n\r\n");
     f.player.unplayable.insert(QStringLiteral("/sounds/broken.mp3"));
     f.dialogs.answers.clear(); // the open dialog, when it comes up, is cancelled
-    TFormBriskoTimer &w = f.start();
+    TimerWindow &w = f.start();
     // Ticks come from this loop alone, also while it lets the window handle its events.
-    w.tmrCountdown->blockSignals(true);
+    w.countdownTimer->blockSignals(true);
     f.tickAfter(0);
     QVERIFY(w.mediaLoaded());
 
@@ -307,7 +307,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
         const std::int64_t setBack = interval < 0 ? -interval / 1000 + 1 : 0;
         QVERIFY2(std::int64_t(after) - before <= setBack, qPrintable(where(tick)));
         const core::RenderedTime shown = core::renderTime(after);
-        QVERIFY2(w.edtTimeMinutes->text() == shown.minutes && w.edtTimeSeconds->text() == shown.seconds,
+        QVERIFY2(w.minutesField->text() == shown.minutes && w.secondsField->text() == shown.seconds,
                  qPrintable(where(tick)));
 
         if (atZero) {

@@ -7,7 +7,7 @@
 #include <QAction>
 #include <QPushButton>
 
-using Button = TFormBriskoTimer::Button;
+using Button = TimerWindow::Button;
 
 namespace {
 
@@ -22,7 +22,7 @@ struct InfoWindowsGuard
     {
         const QWidgetList all = QApplication::topLevelWidgets();
         for (QWidget *w : all) {
-            if (w->inherits("TShowInfoDialog"))
+            if (w->inherits("InfoWindow"))
                 delete w;
         }
     }
@@ -41,7 +41,7 @@ QByteArray readAll(const QString &path)
 class InfoShowSpy : public QObject
 {
 public:
-    InfoShowSpy(TFormBriskoTimer *window, platform::FakeWindowSystem *windows)
+    InfoShowSpy(TimerWindow *window, platform::FakeWindowSystem *windows)
         : m_window(window), m_windows(windows)
     {
         qApp->installEventFilter(this);
@@ -56,16 +56,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()
-            && (watched->inherits("TShowInfoDialog") || watched->objectName() == u"ShowInfoDialog")) {
+            && (watched->inherits("InfoWindow") || watched->objectName() == u"InfoWindow")) {
             ++shows;
-            focusOnSinkAtShow = m_window->focusWidget() == m_window->mplMediaPlayer;
+            focusOnSinkAtShow = m_window->focusWidget() == m_window->focusSink;
             topmostCallsAtShow = m_windows->topmostCalls.size();
         }
         return false;
     }
 
 private:
-    TFormBriskoTimer *m_window;
+    TimerWindow *m_window;
     platform::FakeWindowSystem *m_windows;
 };
 
@@ -112,15 +112,15 @@ void TestStartup::countdownFromCommandLine()
 
     WindowFixture f;
     f.writeSettings(knownSettings);
-    TFormBriskoTimer &w = f.start(parameters);
+    TimerWindow &w = f.start(parameters);
     QCOMPARE(w.remainingSeconds(), remaining);
-    QCOMPARE(w.edtTimeMinutes->text(), minutesBeforeTick);
-    QCOMPARE(w.edtTimeSeconds->text(), u"00"_qs);
-    QVERIFY(w.edtFirstTextLine->isHidden());
+    QCOMPARE(w.minutesField->text(), minutesBeforeTick);
+    QCOMPARE(w.secondsField->text(), u"00"_qs);
+    QVERIFY(w.reminderLine->isHidden());
 
     f.tickAfter(0);
     QCOMPARE(w.remainingSeconds(), remaining);
-    QCOMPARE(w.edtTimeMinutes->text(), minutesAfterTick);
+    QCOMPARE(w.minutesField->text(), minutesAfterTick);
     QVERIFY(!w.alarmLatch());
     QCOMPARE(f.windows.topmostCalls, QList<bool>{false});
 }
@@ -153,18 +153,18 @@ void TestStartup::reminderText()
 
     WindowFixture f;
     f.writeSettings(knownSettings);
-    TFormBriskoTimer &w = f.start(parameters);
+    TimerWindow &w = f.start(parameters);
 
     QCOMPARE(w.remainingSeconds(), remaining);
-    QCOMPARE(w.edtFirstTextLine->text(), firstText);
-    QVERIFY(!w.edtFirstTextLine->isHidden());
-    QCOMPARE(w.edtFirstTextLine->y(), firstTop);
-    QCOMPARE(w.cbtTerminVerschieben->isHidden(), !reminderMode);
-    QCOMPARE(w.cbtTerminVerschieben->text(), u"Remind me later!"_qs);
-    for (SkinEdit *field : {w.edtSecondTextLine, w.edtTimeMinutes, w.edtTimeColon, w.edtTimeSeconds})
+    QCOMPARE(w.reminderLine->text(), firstText);
+    QVERIFY(!w.reminderLine->isHidden());
+    QCOMPARE(w.reminderLine->y(), firstTop);
+    QCOMPARE(w.remindLaterButton->isHidden(), !reminderMode);
+    QCOMPARE(w.remindLaterButton->text(), u"Remind me later!"_qs);
+    for (SkinEdit *field : {w.soundLine, w.minutesField, w.colonField, w.secondsField})
         QCOMPARE(field->isHidden(), reminderMode);
     if (!reminderMode)
-        QCOMPARE(w.edtSecondTextLine->y(), 85); // moved down below the reminder text
+        QCOMPARE(w.soundLine->y(), 85); // moved down below the reminder text
 
     // A count of zero raises the alarm in the first tick itself, right after that tick
     // made the window non-topmost.
@@ -179,15 +179,15 @@ void TestStartup::firstStartPlacesWindowAndMarksInfo()
 {
     WindowFixture f;
     f.windows.screen = QRect(0, 0, 1366, 768);
-    TFormBriskoTimer &w = f.create();
+    TimerWindow &w = f.create();
 
     // A quarter across, halves to even: round(341.5 - 94) = 248; round(384 - 121) = 263.
     QCOMPARE(w.pos(), QPoint(248, 263));
     QVERIFY(w.showInfoOnFirstTick());
-    QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
-    QCOMPARE(w.edtSecondTextLine->text(), u"Select MP3"_qs);
-    QVERIFY(w.edtFirstTextLine->isHidden());
-    QVERIFY(w.cbtTimeSelectionOkay->isHidden());
+    QVERIFY(!w.playSoundAction->isChecked());
+    QCOMPARE(w.soundLine->text(), u"Select MP3"_qs);
+    QVERIFY(w.reminderLine->isHidden());
+    QVERIFY(w.targetTimeOkButton->isHidden());
     QVERIFY(!w.mediaLoaded());
 
     WindowFixture known;
@@ -199,17 +199,17 @@ void TestStartup::firstTickOpensInfoBeforeFocusMoves()
 {
     WindowFixture f;
     InfoWindowsGuard infoWindows;
-    TFormBriskoTimer &w = f.start();
+    TimerWindow &w = f.start();
     QVERIFY(w.showInfoOnFirstTick());
     // Any control but the sink, so that the spy sees when the focus moves.
-    w.edtSecondTextLine->setFocus();
-    QCOMPARE(w.focusWidget(), w.edtSecondTextLine);
+    w.soundLine->setFocus();
+    QCOMPARE(w.focusWidget(), w.soundLine);
 
     InfoShowSpy spy(&w, &f.windows);
     f.tickAfter(0);
 
     QVERIFY(!w.showInfoOnFirstTick());
-    QCOMPARE(w.focusWidget(), w.mplMediaPlayer);
+    QCOMPARE(w.focusWidget(), w.focusSink);
     if (spy.shows > 0) {
         QCOMPARE(spy.shows, 1);
         QVERIFY(!spy.focusOnSinkAtShow);
@@ -228,26 +228,26 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
 {
     WindowFixture f;
     f.writeSettings(knownSettings);
-    TFormBriskoTimer &created = f.create({u"-t5"_qs});
+    TimerWindow &created = f.create({u"-t5"_qs});
     QVERIFY(!f.tray.shown);
     QVERIFY(!created.acceptDrops());
     QVERIFY(!created.isCountdownEnabled());
-    QVERIFY(created.tmrFirstStart->isActive());
+    QVERIFY(created.startUpTimer->isActive());
 
     WindowFixture g;
     g.writeSettings(knownSettings);
-    TFormBriskoTimer &w = g.start({u"-t5"_qs});
+    TimerWindow &w = g.start({u"-t5"_qs});
     QVERIFY(g.tray.shown);
     QCOMPARE(g.tray.adds, 1);
     QCOMPARE(g.tray.toolTip, u"5:00"_qs); // the fields as they stand, before any tick
-    QCOMPARE(g.tray.menu, w.pmnPopupSymbol);
+    QCOMPARE(g.tray.menu, w.popupMenu);
     QVERIFY(w.acceptDrops());
     QVERIFY(w.isCountdownEnabled());
-    QVERIFY(!w.tmrFirstStart->isActive());
-    QCOMPARE(w.tmrCountdown->interval(), 1);
+    QVERIFY(!w.startUpTimer->isActive());
+    QCOMPARE(w.countdownTimer->interval(), 1);
 
     g.tickAfter(0);
-    QCOMPARE(w.tmrCountdown->interval(), 300);
+    QCOMPARE(w.countdownTimer->interval(), 300);
     QCOMPARE(g.tray.toolTip, u"05:00"_qs);
 }
 
@@ -255,16 +255,16 @@ void TestStartup::closeWritesSettingsClosesPlayerRemovesIcon()
 {
     WindowFixture f;
     f.writeSettings(knownSettings);
-    TFormBriskoTimer &w = f.start();
+    TimerWindow &w = f.start();
     f.tickAfter(0);
     w.move(386, 419); // dragged since the start
     // A sound is playing when the user exits.
     const QString sound = f.appDir.filePath(u"alarm.mp3"_qs);
     w.dropFiles({sound});
-    w.btnPlayNormalClick();
+    w.playClicked();
     QCOMPARE(f.player.mode(), platform::MediaPlayer::Mode::Playing);
 
-    w.mnuExitClick();
+    w.exitProgram();
 
     QVERIFY(!w.isVisible());
     QCOMPARE(f.player.calls.constLast(), u"close"_qs);

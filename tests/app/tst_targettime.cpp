@@ -16,35 +16,35 @@ const QString refusal = QStringLiteral(
 
 enum class Confirm { Enter, OkButton, PictureButton, Background };
 
-void confirm(TFormBriskoTimer &w, Confirm how)
+void confirm(TimerWindow &w, Confirm how)
 {
     switch (how) {
-    case Confirm::Enter: QTest::keyClick(w.cmbEndTimeComboBox, Qt::Key_Return); break;
-    case Confirm::OkButton: click(w, centreOf(w.cbtTimeSelectionOkay)); break;
+    case Confirm::Enter: QTest::keyClick(w.targetTimeBox, Qt::Key_Return); break;
+    case Confirm::OkButton: click(w, centreOf(w.targetTimeOkButton)); break;
     case Confirm::PictureButton: clickButton(w, Button::SetTime); break;
     case Confirm::Background: click(w, background); break;
     }
 }
 
-QString shownTime(const TFormBriskoTimer &w)
+QString shownTime(const TimerWindow &w)
 {
-    return w.edtTimeMinutes->text() + u':' + w.edtTimeSeconds->text();
+    return w.minutesField->text() + u':' + w.secondsField->text();
 }
 
 /// The window as it is once the selection has ended, whatever the outcome.
-void verifySelectionEnded(const TFormBriskoTimer &w)
+void verifySelectionEnded(const TimerWindow &w)
 {
     QVERIFY(!w.timeSelectionActive());
-    QVERIFY(w.cmbEndTimeComboBox->isHidden());
-    QVERIFY(w.cbtTimeSelectionOkay->isHidden());
-    QVERIFY(w.edtHinweiseLabel->isHidden());
-    QVERIFY(!w.hoverState().isVisible(Button::SetTime, TFormBriskoTimer::Look::Active));
-    QVERIFY(w.edtTimeMinutes->isVisible());
-    QVERIFY(w.edtTimeColon->isVisible());
-    QVERIFY(w.edtTimeSeconds->isVisible());
+    QVERIFY(w.targetTimeBox->isHidden());
+    QVERIFY(w.targetTimeOkButton->isHidden());
+    QVERIFY(w.hintLine->isHidden());
+    QVERIFY(!w.hoverState().isVisible(Button::SetTime, TimerWindow::Look::Active));
+    QVERIFY(w.minutesField->isVisible());
+    QVERIFY(w.colonField->isVisible());
+    QVERIFY(w.secondsField->isVisible());
     // No time field was entered on the way: the count runs.
-    QVERIFY(!w.edtTimeMinutes->hasFocus());
-    QVERIFY(!w.edtTimeSeconds->hasFocus());
+    QVERIFY(!w.minutesField->hasFocus());
+    QVERIFY(!w.secondsField->hasFocus());
     QVERIFY(w.isCountdownEnabled());
 }
 
@@ -116,9 +116,9 @@ void TestTargetTime::confirmedTimeSetsTheCount()
     QFETCH(QString, shownAfterTick);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(startAt);
-    w.mnuSelectTime->trigger();
+    w.targetTimeAction->trigger();
     typeTarget(w, typed);
     f.clock.setLocalTime(confirmAt);
     confirm(w, Confirm::Enter);
@@ -147,15 +147,15 @@ void TestTargetTime::tooFarAheadIsRefusedWithOneMessage()
     QFETCH(QString, normalised);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.mnuSelectTime->trigger();
+    w.targetTimeAction->trigger();
     typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
     QCOMPARE(f.dialogs.informations, QStringList{refusal});
     QCOMPARE(w.remainingSeconds(), 720);
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), normalised);
+    QCOMPARE(w.targetTimeBox->currentText(), normalised);
     verifySelectionEnded(w);
 }
 
@@ -183,11 +183,11 @@ void TestTargetTime::everyWayOfConfirmingConfirmsOnce()
     QFETCH(int, messages);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
     clickButton(w, Button::SetTime);
     QVERIFY(w.timeSelectionActive());
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
+    QVERIFY(w.targetTimeBox->hasFocus());
     typeTarget(w, typed);
     confirm(w, how);
 
@@ -209,16 +209,16 @@ void TestTargetTime::unchangedStartTextKeepsTheCount()
     QFETCH(QString, typed);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.mnuSelectTime->trigger();
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), QStringLiteral("10:20"));
+    w.targetTimeAction->trigger();
+    QCOMPARE(w.targetTimeBox->currentText(), QStringLiteral("10:20"));
     if (!typed.isEmpty())
         typeTarget(w, typed);
     f.clock.advance(30'000);
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), QStringLiteral("10:20"));
+    QCOMPARE(w.targetTimeBox->currentText(), QStringLiteral("10:20"));
     QVERIFY(f.dialogs.informations.isEmpty());
     verifySelectionEnded(w);
     // The half minute spent selecting is not taken off.
@@ -252,11 +252,11 @@ void TestTargetTime::listOffersTheComingQuarterHours()
     QFETCH(int, entries);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(at);
-    w.mnuSelectTime->trigger();
+    w.targetTimeAction->trigger();
 
-    const QComboBox *box = w.cmbEndTimeComboBox;
+    const QComboBox *box = w.targetTimeBox;
     QCOMPARE(box->count(), entries);
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(box->itemText(i), first.at(i));
@@ -283,22 +283,22 @@ void TestTargetTime::startingWhileATimeFieldHasTheFocusAppliesIt()
     QFETCH(bool, countRunsDuringSelection);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
-    QVERIFY(w.edtTimeMinutes->hasFocus());
+    TimerWindow &w = startReturning(f);
+    typeInto(w, w.minutesField, QStringLiteral("30"));
+    QVERIFY(w.minutesField->hasFocus());
 
     if (way == u"menu")
-        w.mnuSelectTime->trigger();
+        w.targetTimeAction->trigger();
     else if (way == u"picture")
         clickButton(w, Button::SetTime);
     else
-        click(w, centreOf(w.edtTimeColon));
+        click(w, centreOf(w.colonField));
 
     QVERIFY(w.timeSelectionActive());
     QCOMPARE(w.remainingSeconds(), 1800);
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
-    QVERIFY(w.edtHinweiseLabel->isVisible());
-    QCOMPARE(w.edtHinweiseLabel->text(), QStringLiteral("Select Time:"));
+    QVERIFY(w.targetTimeBox->hasFocus());
+    QVERIFY(w.hintLine->isVisible());
+    QCOMPARE(w.hintLine->text(), QStringLiteral("Select Time:"));
     QCOMPARE(w.isCountdownEnabled(), countRunsDuringSelection);
 }
 
@@ -318,24 +318,24 @@ void TestTargetTime::remindMeLaterChoosesANewTime()
 
     WindowFixture f;
     f.clock.setLocalTime(QTime(10, 20, 0));
-    TFormBriskoTimer &w = startReturning(f, {QStringLiteral("-t0"), QStringLiteral("-sTea_time")}, true);
+    TimerWindow &w = startReturning(f, {QStringLiteral("-t0"), QStringLiteral("-sTea_time")}, true);
     QCOMPARE(f.player.mode(), Mode::Playing);
-    QVERIFY(w.cbtTerminVerschieben->isVisible());
+    QVERIFY(w.remindLaterButton->isVisible());
 
-    click(w, centreOf(w.cbtTerminVerschieben));
+    click(w, centreOf(w.remindLaterButton));
     QVERIFY(w.timeSelectionActive());
     QCOMPARE(f.player.mode(), Mode::Stopped);
-    QVERIFY(w.cmbEndTimeComboBox->hasFocus());
+    QVERIFY(w.targetTimeBox->hasFocus());
     if (!typed.isEmpty())
         typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
     QCOMPARE(w.remainingSeconds(), count);
     verifySelectionEnded(w);
-    QVERIFY(w.edtFirstTextLine->isVisible());
-    QCOMPARE(w.edtFirstTextLine->text(), QStringLiteral("Tea time"));
-    QVERIFY(w.edtSecondTextLine->isHidden());
-    QVERIFY(w.cbtTerminVerschieben->isHidden());
+    QVERIFY(w.reminderLine->isVisible());
+    QCOMPARE(w.reminderLine->text(), QStringLiteral("Tea time"));
+    QVERIFY(w.soundLine->isHidden());
+    QVERIFY(w.remindLaterButton->isHidden());
 
     f.tickAfter(300);
     QCOMPARE(w.alarmLatch(), count == 0);
@@ -366,17 +366,17 @@ void TestTargetTime::textLinesAfterTheSelection()
     QFETCH(bool, secondAfter);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f, parameters);
-    QCOMPARE(w.edtFirstTextLine->isVisible(), firstBefore);
-    QCOMPARE(w.edtSecondTextLine->isVisible(), secondBefore);
+    TimerWindow &w = startReturning(f, parameters);
+    QCOMPARE(w.reminderLine->isVisible(), firstBefore);
+    QCOMPARE(w.soundLine->isVisible(), secondBefore);
 
-    w.mnuSelectTime->trigger();
-    QVERIFY(w.edtFirstTextLine->isHidden());
-    QVERIFY(w.edtSecondTextLine->isHidden());
+    w.targetTimeAction->trigger();
+    QVERIFY(w.reminderLine->isHidden());
+    QVERIFY(w.soundLine->isHidden());
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.edtFirstTextLine->isVisible(), firstAfter);
-    QCOMPARE(w.edtSecondTextLine->isVisible(), secondAfter);
+    QCOMPARE(w.reminderLine->isVisible(), firstAfter);
+    QCOMPARE(w.soundLine->isVisible(), secondAfter);
 }
 
 void TestTargetTime::lettersAreDiscardedInTheBox_data()
@@ -395,11 +395,11 @@ void TestTargetTime::lettersAreDiscardedInTheBox()
     QFETCH(QString, kept);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.mnuSelectTime->trigger();
+    w.targetTimeAction->trigger();
     typeTarget(w, typed);
-    QCOMPARE(w.cmbEndTimeComboBox->currentText(), kept);
+    QCOMPARE(w.targetTimeBox->currentText(), kept);
 }
 
 QTEST_MAIN(TestTargetTime)

@@ -6,7 +6,7 @@
 #include <QFile>
 
 using namespace input;
-using Look = TFormBriskoTimer::Look;
+using Look = TimerWindow::Look;
 
 namespace {
 
@@ -16,7 +16,7 @@ int infoWindows()
     int count = 0;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *window : windows) {
-        if (QByteArray(window->metaObject()->className()).endsWith("TShowInfoDialog"))
+        if (QByteArray(window->metaObject()->className()).endsWith("InfoWindow"))
             ++count;
     }
     return count;
@@ -25,18 +25,18 @@ int infoWindows()
 enum class Focus { Sink, MinutesField, TargetBox };
 
 /// Puts the keyboard focus where a key is to be typed and returns that control.
-QWidget *focusOn(TFormBriskoTimer &w, Focus where)
+QWidget *focusOn(TimerWindow &w, Focus where)
 {
     switch (where) {
     case Focus::Sink:
-        w.mplMediaPlayer->setFocus(Qt::OtherFocusReason);
-        return w.mplMediaPlayer;
+        w.focusSink->setFocus(Qt::OtherFocusReason);
+        return w.focusSink;
     case Focus::MinutesField:
-        typeInto(w, w.edtTimeMinutes, QStringLiteral("3"));
-        return w.edtTimeMinutes;
+        typeInto(w, w.minutesField, QStringLiteral("3"));
+        return w.minutesField;
     case Focus::TargetBox:
-        w.mnuSelectTime->trigger();
-        return w.cmbEndTimeComboBox;
+        w.targetTimeAction->trigger();
+        return w.targetTimeBox;
     }
     return nullptr;
 }
@@ -86,7 +86,7 @@ void TestTray::tooltipFollowsEveryTick()
     QFETCH(QString, tip);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QCOMPARE(f.tray.toolTip, QStringLiteral("12:00"));
     w.setRemainingSeconds(count);
     f.tickAfter(300);
@@ -119,9 +119,9 @@ void TestTray::menuOffersRestoreOrMinimize()
     QFETCH(bool, minimised);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     if (minimised)
-        w.mnuMinimize->trigger();
+        w.minimizeAction->trigger();
     QCOMPARE(w.isVisible(), !minimised);
 
     f.windows.cursor = QPoint(120, 80);
@@ -135,8 +135,8 @@ void TestTray::menuOffersRestoreOrMinimize()
                 entries.removeOne(QString(a->text()).remove(u'&'));
         }
     });
-    QCOMPARE(menu, w.pmnPopupSymbol);
-    QCOMPARE(f.tray.menu, w.pmnPopupSymbol);
+    QCOMPARE(menu, w.popupMenu);
+    QCOMPARE(f.tray.menu, w.popupMenu);
     QCOMPARE(at, f.windows.cursor);
     QCOMPARE(entries.contains(QStringLiteral("Restore")), minimised);
     QCOMPARE(entries.contains(QStringLiteral("Minimize")), !minimised);
@@ -146,12 +146,12 @@ void TestTray::menuOffersRestoreOrMinimize()
 void TestTray::restoreFromTheTrayMenu()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    QTest::keyClick(w.mplMediaPlayer, Qt::Key_F12);
+    TimerWindow &w = startReturning(f);
+    QTest::keyClick(w.focusSink, Qt::Key_F12);
     QVERIFY(w.isHidden());
 
     withPopup(&w, [&] { f.tray.clickRight(); }, [&](QMenu *m) {
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(w.mnuRestore).center());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(w.restoreAction).center());
     });
     QVERIFY(w.isVisible());
     QVERIFY(!f.windows.minimized);
@@ -170,9 +170,9 @@ void TestTray::trayLeftClickRestores()
     QFETCH(bool, minimised);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     if (minimised)
-        w.mnuMinimize->trigger();
+        w.minimizeAction->trigger();
     const QPoint place = w.pos();
 
     f.tray.clickLeft();
@@ -185,13 +185,13 @@ void TestTray::trayLeftClickRestores()
 void TestTray::escapeWhileTypingClosesAndSaves()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QFile::remove(w.settingsFilePath());
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("3"));
-    QCOMPARE(w.edtTimeMinutes->text(), QStringLiteral("3"));
+    typeInto(w, w.minutesField, QStringLiteral("3"));
+    QCOMPARE(w.minutesField->text(), QStringLiteral("3"));
 
     // The field kept the typed key for itself; the next key is the window's all the same.
-    QTest::keyClick(w.edtTimeMinutes, Qt::Key_Escape);
+    QTest::keyClick(w.minutesField, Qt::Key_Escape);
     QVERIFY(w.isHidden());
     QVERIFY(!f.tray.shown);
     QVERIFY(f.player.calls.contains(QStringLiteral("close")));
@@ -214,7 +214,7 @@ void TestTray::f12Minimises()
     QFETCH(Focus, focus);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QWidget *target = focusOn(w, focus);
     QVERIFY(target->hasFocus());
     const int offTaskbar = f.windows.offTaskbarCalls;
@@ -239,7 +239,7 @@ void TestTray::f1OpensOneInfoWindow()
     QFETCH(Focus, focus);
 
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     QWidget *target = focusOn(w, focus);
     QVERIFY(target->hasFocus());
     const int before = infoWindows();
@@ -252,8 +252,8 @@ void TestTray::f1OpensOneInfoWindow()
 void TestTray::minimisePictureComesBackAtRest()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    const TFormBriskoTimer::PictureButton &minimise = w.pictureButton(Button::Minimize);
+    TimerWindow &w = startReturning(f);
+    const TimerWindow::PictureButton &minimise = w.pictureButton(Button::Minimize);
     moveTo(w, pointOn(w, Button::Minimize));
     press(w, pointOn(w, Button::Minimize));
     QVERIFY(minimise.active->isVisible());
@@ -282,7 +282,7 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
 
     WindowFixture f;
     f.windows.systemMoveWorks = windowManagerMoves;
-    TFormBriskoTimer &w = startReturning(f);
+    TimerWindow &w = startReturning(f);
     const QPoint place = w.pos();
     QCOMPARE(place, QPoint(300, 200));
 
@@ -304,18 +304,18 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
 void TestTray::rightPressOnTheBackgroundOpensTheMenu()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    typeInto(w, w.edtTimeMinutes, QStringLiteral("30"));
+    TimerWindow &w = startReturning(f);
+    typeInto(w, w.minutesField, QStringLiteral("30"));
     f.windows.cursor = QPoint(120, 80);
 
     QPoint at;
     const QMenu *menu = withPopup(&w, [&] { press(w, background, Qt::RightButton); },
                                   [&](QMenu *m) { at = m->pos(); });
     release(w, background, Qt::RightButton);
-    QCOMPARE(menu, w.pmnPopupSymbol);
+    QCOMPARE(menu, w.popupMenu);
     QCOMPARE(at, f.windows.cursor);
     // The press took the focus from the field, which applied what was typed.
-    QVERIFY(w.mplMediaPlayer->hasFocus());
+    QVERIFY(w.focusSink->hasFocus());
     QCOMPARE(w.remainingSeconds(), 1800);
     QCOMPARE(w.pos(), QPoint(300, 200));
 }
@@ -323,8 +323,8 @@ void TestTray::rightPressOnTheBackgroundOpensTheMenu()
 void TestTray::visitOpensTheSiblingPage()
 {
     WindowFixture f;
-    TFormBriskoTimer &w = startReturning(f);
-    w.mnuVisitVantiro->trigger();
+    TimerWindow &w = startReturning(f);
+    w.visitVantiroAction->trigger();
     QCOMPARE(f.shell.opened, QList<QUrl>{platform::WebAddresses().siblingEnglish});
 }
 

@@ -36,7 +36,7 @@ struct InfoWindowsGuard
     {
         const QWidgetList all = QApplication::topLevelWidgets();
         for (QWidget *w : all) {
-            if (w->inherits("TShowInfoDialog"))
+            if (w->inherits("InfoWindow"))
                 delete w;
         }
     }
@@ -93,7 +93,7 @@ void TestWindowSettings::placesWindowFromFile()
 
     WindowFixture f;
     f.writeSettings(contents);
-    TFormBriskoTimer &w = f.create();
+    TimerWindow &w = f.create();
     QCOMPARE(w.pos(), position);
     QCOMPARE(w.mediaFileName(), mediaFileName);
     QVERIFY(!w.showInfoOnFirstTick()); // a damaged file is still not a first start
@@ -127,17 +127,17 @@ void TestWindowSettings::remembersSound()
         f.player.unplayable.insert(sound);
     f.writeSettings(sound.toUtf8() + "\r\n300\r\n200\r\n\r\n\r\n");
 
-    TFormBriskoTimer &w = f.start();
-    QCOMPARE(w.edtSecondTextLine->text(), line);
-    QCOMPARE(w.mnuPlayMP3OrNot->isChecked(), checked);
-    QCOMPARE(isRed(w.edtSecondTextLine), red);
+    TimerWindow &w = f.start();
+    QCOMPARE(w.soundLine->text(), line);
+    QCOMPARE(w.playSoundAction->isChecked(), checked);
+    QCOMPARE(isRed(w.soundLine), red);
     QCOMPARE(f.player.fileName(), pathKept ? sound : QString());
     QVERIFY(f.dialogs.errors.isEmpty()); // never a box at start
     QCOMPARE(f.player.calls.contains(u"open"_qs), state != u"vanished");
 
     // The red line lasts until the first tick repaints the display.
     f.tickAfter(0);
-    QVERIFY(!isRed(w.edtSecondTextLine));
+    QVERIFY(!isRed(w.soundLine));
 
     w.close();
     const QByteArray written = readAll(f.appDir.filePath(settingsName));
@@ -150,7 +150,7 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     InfoWindowsGuard infoWindows;
     const QString sound = makeFile(f.appDir, u"bell.wav"_qs);
     {
-        TFormBriskoTimer &w = f.start(); // first start
+        TimerWindow &w = f.start(); // first start
         f.tickAfter(0);
         w.dropFiles({sound});
         w.move(-20, 500);
@@ -161,11 +161,11 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     QCOMPARE(entries, (QStringList{u"bell.wav"_qs, settingsName}));
 
     f.player.calls.clear();
-    TFormBriskoTimer &again = f.create();
+    TimerWindow &again = f.create();
     QVERIFY(!again.showInfoOnFirstTick());
     QCOMPARE(again.pos(), QPoint(-20, 500));
-    QCOMPARE(again.edtSecondTextLine->text(), u" bell.wav"_qs);
-    QVERIFY(again.mnuPlayMP3OrNot->isChecked());
+    QCOMPARE(again.soundLine->text(), u" bell.wav"_qs);
+    QVERIFY(again.playSoundAction->isChecked());
     QVERIFY(again.mediaLoaded());
 }
 
@@ -176,11 +176,11 @@ void TestWindowSettings::unwritableProgramFolderUsesUserFolder()
     const QString programDir = f.appDir.filePath(u"installed/bin"_qs);
     const QString userDir = f.userDir.filePath(u"brisko-timer"_qs); // not made yet
     const auto make = [&] {
-        f.window = std::make_unique<TFormBriskoTimer>(f.services(), QStringList{}, programDir, userDir);
+        f.window = std::make_unique<TimerWindow>(f.services(), QStringList{}, programDir, userDir);
         return f.window.get();
     };
 
-    TFormBriskoTimer *w = make();
+    TimerWindow *w = make();
     QVERIFY(w->showInfoOnFirstTick());
     w->move(386, 419);
     w->close();

@@ -10,7 +10,7 @@
 #include "faketrayicon.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "services.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ struct WindowFixture
     platform::FakeShell shell;
     QTemporaryDir appDir;
     QTemporaryDir userDir;
-    std::unique_ptr<TFormBriskoTimer> window;
+    std::unique_ptr<TimerWindow> window;
 
     /// Info windows opened by the window (first tick, F1) outlive it in the program;
     /// here they go with the fixture, before the fake services they point to.
@@ -55,9 +55,9 @@ struct WindowFixture
     }
 
     /// Creates the window (as the program start does) without showing it.
-    TFormBriskoTimer &create(const QStringList &parameters = {})
+    TimerWindow &create(const QStringList &parameters = {})
     {
-        window = std::make_unique<TFormBriskoTimer>(services(), parameters, appDir.path(),
+        window = std::make_unique<TimerWindow>(services(), parameters, appDir.path(),
                                                     userDir.path());
         return *window;
     }
@@ -66,15 +66,15 @@ struct WindowFixture
     /// as the event loop would right after start. Focus changes need an active window.
     /// The real timers never call their handlers here: the start-up step runs exactly
     /// once and ticks come only from tickAfter(), so waiting for events cannot tick.
-    TFormBriskoTimer &start(const QStringList &parameters = {})
+    TimerWindow &start(const QStringList &parameters = {})
     {
         create(parameters);
-        window->tmrFirstStart->stop();
+        window->startUpTimer->stop();
         window->show();
         window->activateWindow();
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
-        window->tmrFirstStartTimer();
-        window->tmrCountdown->blockSignals(true);
+        window->finishStartUp();
+        window->countdownTimer->blockSignals(true);
         return *window;
     }
 
@@ -82,6 +82,6 @@ struct WindowFixture
     void tickAfter(std::int64_t ms)
     {
         clock.advance(ms);
-        window->tmrCountdownTimer();
+        window->tick();
     }
 };

@@ -17,11 +17,11 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(TFormBriskoTimer::Button)
+Q_DECLARE_METATYPE(TimerWindow::Button)
 
 namespace input {
 
-using Button = TFormBriskoTimer::Button;
+using Button = TimerWindow::Button;
 
 /// A point on the bare background picture, clear of every button and text line.
 inline const QPoint background{30, 100};
@@ -29,7 +29,7 @@ inline const QPoint background{30, 100};
 /// Starts the window of a returning user: a settings file places it at 300, 200 (so no
 /// info window opens at the first tick), optionally naming a sound file that exists;
 /// the first tick has run, so its move of the focus is done.
-inline TFormBriskoTimer &startReturning(WindowFixture &f, const QStringList &parameters = {},
+inline TimerWindow &startReturning(WindowFixture &f, const QStringList &parameters = {},
                                         bool withSound = false)
 {
     QByteArray soundLine;
@@ -47,34 +47,34 @@ inline TFormBriskoTimer &startReturning(WindowFixture &f, const QStringList &par
 }
 
 /// Loads a sound (the fake player opens any path) and starts it.
-inline void playSound(TFormBriskoTimer &w)
+inline void playSound(TimerWindow &w)
 {
     w.dropFiles({QStringLiteral("/sounds/alarm.mp3")});
-    w.btnPlayNormalClick();
+    w.playClicked();
 }
 
-inline void moveTo(TFormBriskoTimer &w, QPoint pos)
+inline void moveTo(TimerWindow &w, QPoint pos)
 {
     QTest::mouseMove(w.windowHandle(), pos);
 }
 
-inline void press(TFormBriskoTimer &w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+inline void press(TimerWindow &w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mousePress(w.windowHandle(), button, {}, pos);
 }
 
-inline void release(TFormBriskoTimer &w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+inline void release(TimerWindow &w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseRelease(w.windowHandle(), button, {}, pos);
 }
 
-inline void click(TFormBriskoTimer &w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+inline void click(TimerWindow &w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseClick(w.windowHandle(), button, {}, pos);
 }
 
 /// A point of the button that no other button's Normal picture covers.
-inline QPoint pointOn(const TFormBriskoTimer &w, Button b)
+inline QPoint pointOn(const TimerWindow &w, Button b)
 {
     return w.pictureButton(b).normal->geometry().center();
 }
@@ -86,24 +86,24 @@ inline QPoint centreOf(const QWidget *control)
 
 /// Points at a picture button and clicks it, as a user does: the pointer lights the
 /// button, the press lands on its lit picture.
-inline void clickButton(TFormBriskoTimer &w, Button b)
+inline void clickButton(TimerWindow &w, Button b)
 {
     moveTo(w, pointOn(w, b));
     click(w, pointOn(w, b));
 }
 
 /// Clicks into a time field, which selects its text, and types over it.
-inline void typeInto(TFormBriskoTimer &w, SkinEdit *field, const QString &text)
+inline void typeInto(TimerWindow &w, SkinEdit *field, const QString &text)
 {
     click(w, centreOf(field));
     QTest::keyClicks(field, text);
 }
 
 /// Replaces the target time box's text by typing, as after selecting it all.
-inline void typeTarget(TFormBriskoTimer &w, const QString &text)
+inline void typeTarget(TimerWindow &w, const QString &text)
 {
-    w.cmbEndTimeComboBox->lineEdit()->selectAll();
-    QTest::keyClicks(w.cmbEndTimeComboBox, text);
+    w.targetTimeBox->lineEdit()->selectAll();
+    QTest::keyClicks(w.targetTimeBox, text);
 }
 
 /// Runs `opening`, which is expected to open a popup menu and wait in it (QMenu::exec);

@@ -73,7 +73,7 @@ void TestEndTime::shouldTurnAnyTextIntoAClockTime()
 {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
-    const core::EndTime parsed = core::parseEndTime(typed);
+    const core::EndTime parsed = core::parseTargetTime(typed);
     QCOMPARE(parsed.text, expected);
     QCOMPARE(parsed.hour, expected.left(2).toUShort());
     QCOMPARE(parsed.minute, expected.mid(3).toUShort());
@@ -180,7 +180,7 @@ void TestEndTime::shouldDecideTheTarget()
 
     const core::TargetDecision decision = core::decideTarget(typed, startText, now);
     QCOMPARE(decision.kind, kind);
-    QCOMPARE(decision.parsed, core::parseEndTime(typed));
+    QCOMPARE(decision.parsed, core::parseTargetTime(typed));
     QCOMPARE(decision.minutesAhead, minutesAhead);
     if (kind == Kind::Accepted) {
         QCOMPARE(decision.minutesText, minutesText);

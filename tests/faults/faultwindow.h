@@ -10,7 +10,7 @@
 #include "faketrayicon.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
-#include "mainwindow.h"
+#include "timerwindow.h"
 #include "services.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ struct FaultWindow
     platform::FakeTrayIcon tray;
     platform::FakeDialogs dialogs;
     platform::FakeShell shell;
-    std::unique_ptr<TFormBriskoTimer> window;
+    std::unique_ptr<TimerWindow> window;
     /// The window makes the program folder the current one; put it back, so that a
     /// mount the test made there can go.
     QString previousCurrent = QDir::currentPath();
@@ -45,16 +45,16 @@ struct FaultWindow
 
     /// Builds and shows the window and runs the start-up step and the first tick. Ticks
     /// come only from tick(): the real timer is silenced.
-    TFormBriskoTimer &start(platform::MediaPlayer *player, const QString &appDir,
+    TimerWindow &start(platform::MediaPlayer *player, const QString &appDir,
                             const QString &userDir, const QStringList &parameters = {})
     {
         const platform::Services services{&clock, &windows, &tray, player, &dialogs, &shell, {}};
-        window = std::make_unique<TFormBriskoTimer>(services, parameters, appDir, userDir);
-        window->tmrFirstStart->stop();
+        window = std::make_unique<TimerWindow>(services, parameters, appDir, userDir);
+        window->startUpTimer->stop();
         window->show();
-        window->tmrFirstStartTimer();
-        window->tmrCountdown->blockSignals(true);
-        window->tmrCountdownTimer();
+        window->finishStartUp();
+        window->countdownTimer->blockSignals(true);
+        window->tick();
         return *window;
     }
 
@@ -62,6 +62,6 @@ struct FaultWindow
     void tick(std::int64_t ms)
     {
         clock.advance(ms);
-        window->tmrCountdownTimer();
+        window->tick();
     }
 };

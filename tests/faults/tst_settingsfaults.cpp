@@ -58,7 +58,7 @@ QStringList leftovers(const QString &dir)
 
 /// Closes the window and reports how long the close took; the bound is there to catch a
 /// hang, not to measure speed.
-qint64 closeTimed(TFormBriskoTimer &window)
+qint64 closeTimed(TimerWindow &window)
 {
     QElapsedTimer timer;
     timer.start();
@@ -105,7 +105,7 @@ void TestSettingsFaults::shouldSaveToTheUserFolderWhenTheProgramFolderIsReadOnly
 
     platform::FakeMediaPlayer player;
     FaultWindow f;
-    TFormBriskoTimer &w = f.start(&player, appDir, userDir);
+    TimerWindow &w = f.start(&player, appDir, userDir);
     if (!earlierSettings.isEmpty())
         QCOMPARE(w.pos(), QPoint(300, 200)); // still read from beside the program
     w.move(123, 45);
@@ -151,7 +151,7 @@ void TestSettingsFaults::shouldKeepTheOldFileWhenTheDiskIsFull()
 
     platform::FakeMediaPlayer player;
     FaultWindow f;
-    TFormBriskoTimer &w = f.start(&player, appDir, dir.filePath(QStringLiteral("config")));
+    TimerWindow &w = f.start(&player, appDir, dir.filePath(QStringLiteral("config")));
     QCOMPARE(w.settingsFilePath(), appFile);
     const QString newPath = u'/' + QString(newPathLength - 1, u'n');
     player.setFileName(newPath);

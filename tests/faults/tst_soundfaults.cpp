@@ -132,7 +132,7 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
     platform::GstMediaPlayer player(nullptr, QByteArrayLiteral("fakesink sync=true"));
     QTemporaryDir programDir;
     FaultWindow f;
-    TFormBriskoTimer &w = f.start(&player, programDir.path(), programDir.filePath(QStringLiteral("user")));
+    TimerWindow &w = f.start(&player, programDir.path(), programDir.filePath(QStringLiteral("user")));
     f.tick(1000);
     const std::int32_t before = w.remainingSeconds();
 
@@ -144,7 +144,7 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
         f.dialogs.answers.append(file);
         if (qstrcmp(QTest::currentDataTag(), "deleted between choice and open") == 0)
             f.dialogs.duringOpen = [file] { QFile::remove(file); };
-        w.btnOpenMP3NormalClick();
+        w.chooseSoundFile();
     }
     const qint64 loadMs = load.elapsed();
     qInfo("load took %lld ms", static_cast<long long>(loadMs));
@@ -157,13 +157,13 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
         QVERIFY2(text.startsWith(QStringLiteral("ErrorCode: 0\r\n")), qPrintable(text));
         QVERIFY2(text.size() > 14, "no reason given");
         QVERIFY(!w.mediaLoaded());
-        QVERIFY(!w.mnuPlayMP3OrNot->isChecked());
+        QVERIFY(!w.playSoundAction->isChecked());
         qInfo("reported: %s", qPrintable(text.mid(14)));
     } else {
         QVERIFY(w.mediaLoaded());
-        w.btnPlayNormalClick();
+        w.playClicked();
         QCOMPARE(player.mode(), platform::MediaPlayer::Mode::Playing);
-        w.btnStopNormalClick();
+        w.stopClicked();
         QCOMPARE(player.mode(), platform::MediaPlayer::Mode::Stopped);
     }
     if (outcome != Outcome::Either)
@@ -173,7 +173,7 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
     QVERIFY(w.isCountdownEnabled());
     f.tick(1000);
     QCOMPARE(w.remainingSeconds(), before - 1);
-    QCOMPARE(w.edtTimeSeconds->text(), QStringLiteral("%1").arg((before - 1) % 60, 2, 10, QLatin1Char('0')));
+    QCOMPARE(w.secondsField->text(), QStringLiteral("%1").arg((before - 1) % 60, 2, 10, QLatin1Char('0')));
 }
 
 QTEST_MAIN(TestSoundFaults)

@@ -5,7 +5,7 @@
 #include "fakewindowsystem.h"
 #include "infodialog.h"
 #include "picturewidget.h"
-#include "showinfodialog.h"
+#include "infowindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -15,7 +15,7 @@
 
 #include <memory>
 
-using info::TShowInfoDialog;
+using info::InfoWindow;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -25,18 +25,18 @@ const QUrl productGerman{QStringLiteral("https://product.test/deutsch")};
 const QUrl siblingEnglish{QStringLiteral("https://sibling.test/english")};
 const QUrl siblingGerman{QStringLiteral("https://sibling.test/deutsch")};
 
-QList<TShowInfoDialog *> infoWindows()
+QList<InfoWindow *> infoWindows()
 {
-    QList<TShowInfoDialog *> found;
+    QList<InfoWindow *> found;
     const QList<QWidget *> all = QApplication::topLevelWidgets();
     for (QWidget *w : all) {
-        if (auto *dialog = qobject_cast<TShowInfoDialog *>(w))
+        if (auto *dialog = qobject_cast<InfoWindow *>(w))
             found.append(dialog);
     }
     return found;
 }
 
-QWidget *child(TShowInfoDialog *window, const QString &name)
+QWidget *child(InfoWindow *window, const QString &name)
 {
     auto *w = window->findChild<QWidget *>(name);
     if (!w)
@@ -44,7 +44,7 @@ QWidget *child(TShowInfoDialog *window, const QString &name)
     return w;
 }
 
-QString labelText(TShowInfoDialog *window, const QString &name)
+QString labelText(InfoWindow *window, const QString &name)
 {
     return qobject_cast<QLabel *>(child(window, name))->text();
 }
@@ -56,13 +56,13 @@ QPoint inWindow(QWidget *w, QPoint local = {})
 }
 
 /// Moves the pointer with no button held; the platform reports entering and leaving.
-void moveTo(TShowInfoDialog *window, QPoint pos)
+void moveTo(InfoWindow *window, QPoint pos)
 {
     QCursor::setPos(window->mapToGlobal(pos));
     QCoreApplication::processEvents();
 }
 
-void clickAt(TShowInfoDialog *window, QPoint pos)
+void clickAt(InfoWindow *window, QPoint pos)
 {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, pos);
 }
@@ -88,22 +88,22 @@ private:
     }
 
     /// Opens one more info window and returns it.
-    TShowInfoDialog *open(const QString &language)
+    InfoWindow *open(const QString &language)
     {
-        const QList<TShowInfoDialog *> before = infoWindows();
-        info::ShowInfo(language, services());
-        const QList<TShowInfoDialog *> after = infoWindows();
-        for (TShowInfoDialog *w : after) {
+        const QList<InfoWindow *> before = infoWindows();
+        info::showInfo(language, services());
+        const QList<InfoWindow *> after = infoWindows();
+        for (InfoWindow *w : after) {
             if (!before.contains(w))
                 return w;
         }
-        qFatal("ShowInfo opened no window");
+        qFatal("showInfo opened no window");
     }
 
     /// Opens a window and waits until it is active, as after a real start.
-    TShowInfoDialog *openActive(const QString &language)
+    InfoWindow *openActive(const QString &language)
     {
-        TShowInfoDialog *window = open(language);
+        InfoWindow *window = open(language);
         if (!QTest::qWaitForWindowActive(window))
             qFatal("info window never became active");
         return window;
@@ -131,14 +131,14 @@ private Q_SLOTS:
 
     void everyCallOpensAnotherCentredWindowInFront()
     {
-        TShowInfoDialog *first = openActive(QStringLiteral("English"));
-        TShowInfoDialog *second = openActive(QStringLiteral("English"));
+        InfoWindow *first = openActive(QStringLiteral("English"));
+        InfoWindow *second = openActive(QStringLiteral("English"));
 
         QVERIFY(first != second);
         QVERIFY(first->isVisible());
         QVERIFY(second->isVisible());
         QCOMPARE(QApplication::activeWindow(), second);
-        for (TShowInfoDialog *w : {first, second}) {
+        for (InfoWindow *w : {first, second}) {
             QCOMPARE(w->geometry(), QRect(285, 161, 454, 446));
             QCOMPARE(w->windowTitle(), QStringLiteral("Info"));
             QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
@@ -153,58 +153,58 @@ private Q_SLOTS:
         QTest::addColumn<QString>("german");
         QTest::addColumn<QPoint>("topLeft");
 
-        QTest::newRow("llbInfo11") << u"llbInfo11"_s
+        QTest::newRow("step1Line1") << u"step1Line1"_s
             << u"1. Move a MP3 music file per Drag&Drop on"_s
             << u"1. Ziehen Sie per Drag & Drop eine MP3-Datei"_s << QPoint(10, 38);
-        QTest::newRow("llbInfo12") << u"llbInfo12"_s
+        QTest::newRow("step1Line2") << u"step1Line2"_s
             << u"    the Tunetick or choose the Eject button (1)"_s
             << u"    auf den Tunetick oder bet\u00e4tigen Sie den"_s << QPoint(10, 52);
-        QTest::newRow("llbInfo13") << u"llbInfo13"_s
+        QTest::newRow("step1Line3") << u"step1Line3"_s
             << u"    to select which music should play at the end"_s
             << u"    \"Eject-Knopf\" (1) und w\u00e4hlen Sie eine"_s << QPoint(10, 66);
-        QTest::newRow("llbInfo14") << u"llbInfo14"_s << u"    of the countdown!"_s
+        QTest::newRow("step1Line4") << u"step1Line4"_s << u"    of the countdown!"_s
             << u"    MP3-Datei aus!"_s << QPoint(10, 80);
-        QTest::newRow("llbInfo21") << u"llbInfo21"_s
+        QTest::newRow("step2Line1") << u"step2Line1"_s
             << u"2. To adjust the time that runs down use the"_s
             << u"2. Um die Zeit einzustellen, benutzen Sie die"_s << QPoint(10, 109);
-        QTest::newRow("llbInfo22") << u"llbInfo22"_s
+        QTest::newRow("step2Line2") << u"step2Line2"_s
             << u"    +5,+1,-5,-1 buttons (2) or enter the"_s
             << u"    +5,+1,-5,-1 Kn\u00f6pfe (2) oder tippen Sie die"_s << QPoint(10, 123);
-        QTest::newRow("llbInfo23") << u"llbInfo23"_s
+        QTest::newRow("step2Line3") << u"step2Line3"_s
             << u"    minutes and seconds directly in the time"_s
             << u"    gew\u00fcnschten Minuten und Sekunden direkt"_s << QPoint(10, 137);
-        QTest::newRow("llbInfo24") << u"llbInfo24"_s
+        QTest::newRow("step2Line4") << u"step2Line4"_s
             << u"    area (3) or click on this button (4) to choose "_s
             << u"    ins Zeit-Feld (3) ein, oder wechseln Sie"_s << QPoint(10, 151);
-        QTest::newRow("llbInfo25") << u"llbInfo25"_s
+        QTest::newRow("step2Line5") << u"step2Line5"_s
             << u"    the excact point of time at when the "_s
             << u"    \u00fcber diesen Knopf (4) in die Zeiteinstellung"_s << QPoint(10, 165);
-        QTest::newRow("llbInfo26") << u"llbInfo26"_s << u"    countdown should end!"_s
+        QTest::newRow("step2Line6") << u"step2Line6"_s << u"    countdown should end!"_s
             << u"    um die exakte Uhrzeit auszuw\u00e4hlen!"_s << QPoint(10, 179);
-        QTest::newRow("llbInfo31") << u"llbInfo31"_s
+        QTest::newRow("step3Line1") << u"step3Line1"_s
             << u"3. The Timer will countdown until it reaches"_s
             << u"3. Sobald die Zeit abgelaufen ist, wird die"_s << QPoint(10, 208);
-        QTest::newRow("llbInfo32") << u"llbInfo32"_s
+        QTest::newRow("step3Line2") << u"step3Line2"_s
             << u"    zero. Then the music will play. That's all!"_s
             << u"    Musik abgespielt. Das ist alles!"_s << QPoint(10, 222);
-        QTest::newRow("llbInfo4") << u"llbInfo4"_s << u"More information here:"_s
+        QTest::newRow("moreInfoLabel") << u"moreInfoLabel"_s << u"More information here:"_s
             << u"Mehr Informationen hier:"_s << QPoint(15, 254);
-        QTest::newRow("lblTunetickLink") << u"lblTunetickLink"_s << productEnglish.toString()
+        QTest::newRow("productLink") << u"productLink"_s << productEnglish.toString()
             << productGerman.toString() << QPoint(181, 254);
-        QTest::newRow("llbVantiroInfo1") << u"llbVantiroInfo1"_s
+        QTest::newRow("vantiroLine1") << u"vantiroLine1"_s
             << u"MP3-BriskoTimer is an official Plugin of the popular"_s
             << u"Der MP3-BriskoTimer ist ein offizielles Plugin des"_s << QPoint(24, 369);
-        QTest::newRow("llbVantiroInfo2") << u"llbVantiroInfo2"_s
+        QTest::newRow("vantiroLine2") << u"vantiroLine2"_s
             << u"Vantiro Organizers. Please visit"_s << u"Vantiro Organizers. Besuchen Sie"_s
             << QPoint(24, 381);
-        QTest::newRow("llbVantiroLink") << u"llbVantiroLink"_s << siblingEnglish.toString()
+        QTest::newRow("vantiroLink") << u"vantiroLink"_s << siblingEnglish.toString()
             << siblingGerman.toString() << QPoint(24, 393);
-        QTest::newRow("llbVantiroInfo3") << u"llbVantiroInfo3"_s << u"and test it for free!"_s
+        QTest::newRow("vantiroLine3") << u"vantiroLine3"_s << u"and test it for free!"_s
             << u"und testen Sie kostenlos das"_s << QPoint(155, 393);
-        QTest::newRow("llbVantiroInfo4") << u"llbVantiroInfo4"_s
+        QTest::newRow("vantiroLine4") << u"vantiroLine4"_s
             << u"Vantiro is a helpful, fast-access systems tray"_s
             << u"geniale und preisgekr\u00f6nte Tool zum Verwalten von"_s << QPoint(24, 405);
-        QTest::newRow("llbVantiroInfo5") << u"llbVantiroInfo5"_s
+        QTest::newRow("vantiroLine5") << u"vantiroLine5"_s
             << u"tool for making and storing quick notes."_s
             << u"Notizen, Terminen und Adressen."_s << QPoint(24, 417);
     }
@@ -216,13 +216,13 @@ private Q_SLOTS:
         QFETCH(QString, german);
         QFETCH(QPoint, topLeft);
 
-        const auto check = [&](TShowInfoDialog *window, const QString &expected) {
+        const auto check = [&](InfoWindow *window, const QString &expected) {
             auto *label = qobject_cast<QLabel *>(child(window, name));
             QCOMPARE(label->text(), expected);
             QCOMPARE(label->textFormat(), Qt::PlainText);
-            if (label == window->llbVantiroInfo3) {
+            if (label == window->vantiroLine3) {
                 // Follows the link on its line, never under the link's text.
-                const QLabel *link = window->llbVantiroLink;
+                const QLabel *link = window->vantiroLink;
                 QCOMPARE(label->y(), topLeft.y());
                 QVERIFY(label->x() >= topLeft.x());
                 QVERIFY(label->x() > link->x() + link->sizeHint().width());
@@ -242,7 +242,7 @@ private Q_SLOTS:
         m_web.siblingEnglish = QUrl(u"https://v.test/"_s);
         m_web.siblingGerman = QUrl(u"https://v.test/de"_s);
         for (const QString &language : {u"English"_s, u"Deutsch"_s})
-            QCOMPARE(open(language)->llbVantiroInfo3->pos(), QPoint(155, 393));
+            QCOMPARE(open(language)->vantiroLine3->pos(), QPoint(155, 393));
     }
 
     void onlyDeutschExactlySelectsGerman_data()
@@ -262,21 +262,21 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(bool, german);
-        TShowInfoDialog *window = open(language);
+        InfoWindow *window = open(language);
 
-        QCOMPARE(labelText(window, u"llbInfo11"_s),
+        QCOMPARE(labelText(window, u"step1Line1"_s),
                  german ? u"1. Ziehen Sie per Drag & Drop eine MP3-Datei"_s
                         : u"1. Move a MP3 music file per Drag&Drop on"_s);
         const QString hint = german ? QString(siblingGerman.toString() + u" besuchen")
                                     : QString(u"Visit " + siblingEnglish.toString());
-        for (const char *name : {"btnVantiroIconNormal", "btnVantiroIconHover",
-                                 "btnVantiroIconActive", "llbVantiroLink"})
+        for (const char *name : {"vantiroLogoNormal", "vantiroLogoHover",
+                                 "vantiroLogoActive", "vantiroLink"})
             QCOMPARE(child(window, QLatin1StringView(name))->toolTip(), hint);
-        QVERIFY(child(window, u"lblTunetickLink"_s)->toolTip().isEmpty());
+        QVERIFY(child(window, u"productLink"_s)->toolTip().isEmpty());
 
-        clickAt(window, inWindow(window->lblTunetickLink));
-        clickAt(window, inWindow(window->llbVantiroLink));
-        clickAt(window, inWindow(window->btnVantiroIconNormal));
+        clickAt(window, inWindow(window->productLink));
+        clickAt(window, inWindow(window->vantiroLink));
+        clickAt(window, inWindow(window->vantiroLogoNormal));
         const QList<QUrl> expected = german ? QList{productGerman, siblingGerman, siblingGerman}
                                             : QList{productEnglish, siblingEnglish, siblingEnglish};
         QCOMPARE(m_shell->opened, expected);
@@ -284,20 +284,20 @@ private Q_SLOTS:
 
     void latestCallDecidesEveryLogoButNotTheTexts()
     {
-        TShowInfoDialog *germanWindow = open(QStringLiteral("Deutsch"));
-        clickAt(germanWindow, inWindow(germanWindow->btnVantiroIconNormal));
+        InfoWindow *germanWindow = open(QStringLiteral("Deutsch"));
+        clickAt(germanWindow, inWindow(germanWindow->vantiroLogoNormal));
         QCOMPARE(m_shell->opened, QList{siblingGerman});
 
         open(QStringLiteral("English"));
         m_shell->opened.clear();
-        clickAt(germanWindow, inWindow(germanWindow->btnVantiroIconNormal));
-        clickAt(germanWindow, inWindow(germanWindow->llbVantiroLink));
+        clickAt(germanWindow, inWindow(germanWindow->vantiroLogoNormal));
+        clickAt(germanWindow, inWindow(germanWindow->vantiroLink));
         // The logo asks the latest call's language; the link keeps its own address.
         QCOMPARE(m_shell->opened, (QList{siblingEnglish, siblingGerman}));
-        QCOMPARE(labelText(germanWindow, u"llbInfo4"_s), u"Mehr Informationen hier:"_s);
+        QCOMPARE(labelText(germanWindow, u"moreInfoLabel"_s), u"Mehr Informationen hier:"_s);
     }
 
-    void keysCloseWhileTheDummyHoldsTheFocus_data()
+    void keysCloseWhileTheSinkHoldsTheFocus_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("closes");
@@ -308,12 +308,12 @@ private Q_SLOTS:
         QTest::newRow("F1") << int(Qt::Key_F1) << false;
     }
 
-    void keysCloseWhileTheDummyHoldsTheFocus()
+    void keysCloseWhileTheSinkHoldsTheFocus()
     {
         QFETCH(int, key);
         QFETCH(bool, closes);
-        QPointer<TShowInfoDialog> window = openActive(QStringLiteral("English"));
-        auto *dummy = qobject_cast<QPushButton *>(child(window, u"btnDummy"_s));
+        QPointer<InfoWindow> window = openActive(QStringLiteral("English"));
+        auto *dummy = qobject_cast<QPushButton *>(child(window, u"focusSink"_s));
         QCOMPARE(QApplication::focusWidget(), dummy);
         QCOMPARE(dummy->text(), u"."_s);
         QVERIFY(!window->rect().intersects(dummy->geometry()));
@@ -328,26 +328,26 @@ private Q_SLOTS:
 
     void closePictureCloses()
     {
-        TShowInfoDialog *other = open(QStringLiteral("English"));
-        TShowInfoDialog *window = open(QStringLiteral("English"));
-        clickAt(window, inWindow(child(window, u"imgExit"_s)));
+        InfoWindow *other = open(QStringLiteral("English"));
+        InfoWindow *window = open(QStringLiteral("English"));
+        clickAt(window, inWindow(child(window, u"closeBox"_s)));
         QVERIFY(!window->isVisible());
         QVERIFY(other->isVisible());
     }
 
-    void pressOnATextLabelWithoutMovingStaysAndFocusesDummy_data()
+    void pressOnATextLabelWithoutMovingStaysAndFocusesSink_data()
     {
         QTest::addColumn<QString>("label");
-        QTest::newRow("step text") << u"llbInfo22"_s;
-        QTest::newRow("sibling text after its link") << u"llbVantiroInfo3"_s;
+        QTest::newRow("step text") << u"step2Line2"_s;
+        QTest::newRow("sibling text after its link") << u"vantiroLine3"_s;
     }
 
-    void pressOnATextLabelWithoutMovingStaysAndFocusesDummy()
+    void pressOnATextLabelWithoutMovingStaysAndFocusesSink()
     {
         QFETCH(QString, label);
-        TShowInfoDialog *window = openActive(QStringLiteral("English"));
-        window->btnDummy->clearFocus();
-        QVERIFY(QApplication::focusWidget() != window->btnDummy);
+        InfoWindow *window = openActive(QStringLiteral("English"));
+        window->focusSink->clearFocus();
+        QVERIFY(QApplication::focusWidget() != window->focusSink);
         QWidget *target = child(window, label);
         const QPoint at = inWindow(target, QPoint(target->sizeHint().width() - 3, 5));
         QCOMPARE(window->childAt(at), target);
@@ -355,7 +355,7 @@ private Q_SLOTS:
         clickAt(window, at);
 
         QCOMPARE(window->pos(), QPoint(285, 161));
-        QCOMPARE(QApplication::focusWidget(), window->btnDummy);
+        QCOMPARE(QApplication::focusWidget(), window->focusSink);
         QCOMPARE(m_windows->systemMoves, 1);
     }
 
@@ -364,10 +364,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("windowManagerMoves");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("background by hand") << u"imgInfo"_s << false << QPoint(315, 181);
-        QTest::newRow("text by hand") << u"llbInfo11"_s << false << QPoint(315, 181);
-        QTest::newRow("background by the window manager") << u"imgInfo"_s << true << QPoint(285, 161);
-        QTest::newRow("link does not drag") << u"lblTunetickLink"_s << false << QPoint(285, 161);
+        QTest::newRow("background by hand") << u"backgroundPicture"_s << false << QPoint(315, 181);
+        QTest::newRow("text by hand") << u"step1Line1"_s << false << QPoint(315, 181);
+        QTest::newRow("background by the window manager") << u"backgroundPicture"_s << true << QPoint(285, 161);
+        QTest::newRow("link does not drag") << u"productLink"_s << false << QPoint(285, 161);
     }
 
     void dragMovesTheWindow()
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QFETCH(bool, windowManagerMoves);
         QFETCH(QPoint, expected);
         m_windows->systemMoveWorks = windowManagerMoves;
-        TShowInfoDialog *window = open(QStringLiteral("English"));
+        InfoWindow *window = open(QStringLiteral("English"));
         QWidget *from = child(window, source);
         const QPoint start = inWindow(from, QPoint(4, 4));
         QCOMPARE(window->childAt(start), from);
@@ -392,34 +392,34 @@ private Q_SLOTS:
 
     void logoStaysLitUntilThePointerReachesTheBackground()
     {
-        TShowInfoDialog *window = openActive(QStringLiteral("English"));
-        QVERIFY(window->btnVantiroIconNormal->isVisible());
-        QVERIFY(!window->btnVantiroIconHover->isVisible());
-        QVERIFY(!window->btnVantiroIconActive->isVisible());
+        InfoWindow *window = openActive(QStringLiteral("English"));
+        QVERIFY(window->vantiroLogoNormal->isVisible());
+        QVERIFY(!window->vantiroLogoHover->isVisible());
+        QVERIFY(!window->vantiroLogoActive->isVisible());
 
-        moveTo(window, inWindow(window->btnVantiroIconNormal));
-        QVERIFY(window->btnVantiroIconHover->isVisible());
-        clickAt(window, inWindow(window->btnVantiroIconNormal));
-        QVERIFY(window->btnVantiroIconActive->isVisible());
+        moveTo(window, inWindow(window->vantiroLogoNormal));
+        QVERIFY(window->vantiroLogoHover->isVisible());
+        clickAt(window, inWindow(window->vantiroLogoNormal));
+        QVERIFY(window->vantiroLogoActive->isVisible());
 
-        const QPoint overText = inWindow(window->llbVantiroInfo1, QPoint(5, 5));
-        QCOMPARE(window->childAt(overText), window->llbVantiroInfo1);
+        const QPoint overText = inWindow(window->vantiroLine1, QPoint(5, 5));
+        QCOMPARE(window->childAt(overText), window->vantiroLine1);
         moveTo(window, overText);
-        QVERIFY(window->btnVantiroIconHover->isVisible());
-        QVERIFY(window->btnVantiroIconActive->isVisible());
+        QVERIFY(window->vantiroLogoHover->isVisible());
+        QVERIFY(window->vantiroLogoActive->isVisible());
 
         const QPoint overBackground(400, 300);
-        QCOMPARE(window->childAt(overBackground), window->imgInfo);
+        QCOMPARE(window->childAt(overBackground), window->backgroundPicture);
         moveTo(window, overBackground);
-        QVERIFY(!window->btnVantiroIconHover->isVisible());
-        QVERIFY(!window->btnVantiroIconActive->isVisible());
-        QVERIFY(window->btnVantiroIconNormal->isVisible());
+        QVERIFY(!window->vantiroLogoHover->isVisible());
+        QVERIFY(!window->vantiroLogoActive->isVisible());
+        QVERIFY(window->vantiroLogoNormal->isVisible());
     }
 
     void linkTurnsRedUnderThePointer()
     {
-        TShowInfoDialog *window = openActive(QStringLiteral("English"));
-        QLabel *link = window->lblTunetickLink;
+        InfoWindow *window = openActive(QStringLiteral("English"));
+        QLabel *link = window->productLink;
         const auto colour = [link] { return link->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(Qt::blue));
         QVERIFY(link->font().underline());

@@ -15,9 +15,9 @@ class QPushButton;
 
 namespace info {
 
-/// The language of the latest ShowInfo call. Every open info window reads it when its
+/// The language of the latest showInfo call. Every open info window reads it when its
 /// logo is clicked, so all of them follow the latest call.
-extern QString infoLanguage;
+extern QString currentLanguage;
 
 /// A one-line label of the info window: transparent, plain text drawn from its top-left
 /// corner, sized to its text. A text label reports presses and clicks; a link label is
@@ -65,61 +65,61 @@ private:
 /// The info window: a frameless, skinned window that explains the timer in three
 /// steps, links to the product's page and advertises the sibling product Vantiro.
 ///
-/// ShowInfo (infodialog.h) creates, fills and shows it. Controls and handlers are
+/// showInfo (infodialog.h) creates, fills and shows it. Controls and handlers are
 /// public and carry the names of the controls and events they serve, so tests can
 /// find and drive them.
-class TShowInfoDialog : public QWidget
+class InfoWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TShowInfoDialog(const platform::Services &services);
+    explicit InfoWindow(const platform::Services &services);
 
     // ---- controls, in stacking order (later above earlier) --------------------------
-    PictureWidget *imgInfo = nullptr;
-    PictureWidget *imgExit = nullptr;
-    InfoLabel *llbInfo4 = nullptr;
-    InfoLabel *llbInfo12 = nullptr;
-    InfoLabel *llbInfo13 = nullptr;
-    InfoLabel *llbInfo14 = nullptr;
-    InfoLabel *llbInfo11 = nullptr;
-    InfoLabel *llbInfo21 = nullptr;
-    InfoLabel *llbInfo22 = nullptr;
-    InfoLabel *llbInfo23 = nullptr;
-    InfoLabel *llbInfo24 = nullptr;
-    InfoLabel *llbInfo25 = nullptr;
-    InfoLabel *llbInfo26 = nullptr;
-    InfoLabel *llbInfo31 = nullptr;
-    InfoLabel *llbInfo32 = nullptr;
-    InfoLabel *llbVantiroInfo1 = nullptr;
-    InfoLabel *llbVantiroInfo2 = nullptr;
-    InfoLabel *llbVantiroInfo3 = nullptr;
-    InfoLabel *llbVantiroInfo4 = nullptr;
-    InfoLabel *llbVantiroInfo5 = nullptr;
-    InfoLabel *llbVantiroLink = nullptr;
-    InfoLabel *lblTunetickLink = nullptr;
-    PictureWidget *btnVantiroIconNormal = nullptr;
-    PictureWidget *btnVantiroIconHover = nullptr;
-    PictureWidget *btnVantiroIconActive = nullptr;
+    PictureWidget *backgroundPicture = nullptr;
+    PictureWidget *closeBox = nullptr;
+    InfoLabel *moreInfoLabel = nullptr;
+    InfoLabel *step1Line2 = nullptr;
+    InfoLabel *step1Line3 = nullptr;
+    InfoLabel *step1Line4 = nullptr;
+    InfoLabel *step1Line1 = nullptr;
+    InfoLabel *step2Line1 = nullptr;
+    InfoLabel *step2Line2 = nullptr;
+    InfoLabel *step2Line3 = nullptr;
+    InfoLabel *step2Line4 = nullptr;
+    InfoLabel *step2Line5 = nullptr;
+    InfoLabel *step2Line6 = nullptr;
+    InfoLabel *step3Line1 = nullptr;
+    InfoLabel *step3Line2 = nullptr;
+    InfoLabel *vantiroLine1 = nullptr;
+    InfoLabel *vantiroLine2 = nullptr;
+    InfoLabel *vantiroLine3 = nullptr;
+    InfoLabel *vantiroLine4 = nullptr;
+    InfoLabel *vantiroLine5 = nullptr;
+    InfoLabel *vantiroLink = nullptr;
+    InfoLabel *productLink = nullptr;
+    PictureWidget *vantiroLogoNormal = nullptr;
+    PictureWidget *vantiroLogoHover = nullptr;
+    PictureWidget *vantiroLogoActive = nullptr;
     /// Holds the keyboard focus, far outside the window, so no visible control shows it.
-    QPushButton *btnDummy = nullptr;
+    QPushButton *focusSink = nullptr;
 
-    // ---- what ShowInfo asks of the window -------------------------------------------
+    // ---- what showInfo asks of the window -------------------------------------------
     /// Places every control and sizes the window to its background picture.
     void layoutControls();
     /// The German texts, link addresses and hints.
     void setGermanTexts();
 
     // ---- handlers ---------------------------------------------------------------------
-    void FormKeyDown(int key);
-    void closeDialog();
-    void imgExitClick();
-    void imgInfoMouseDown(QWidget *source, QPoint localPos);
-    void imgInfoMouseMove();
-    void mmoTextMouseDown(QWidget *source, QPoint localPos);
-    void mmoTextClick();
-    void btnVantiroIconNormalClick();
-    void btnVantiroIconNormalMouseMove();
-    void btnVantiroIconHoverMouseDown();
+    void handleKey(int key);
+    void closeWindow();
+    void closeBoxClicked();
+    void backgroundPressed(QWidget *source, QPoint localPos);
+    void backgroundMoved();
+    void textPressed(QWidget *source, QPoint localPos);
+    void textClicked();
+    void logoClicked();
+    void logoHovered();
+    void logoPressed();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -25,12 +25,12 @@ class QTimer;
 /// The timer's main window: a frameless, egg-shaped device that counts down in
 /// wall-clock time and plays the user's sound at zero.
 ///
-/// Handlers carry the names of the controls and events they serve, and they are public
+/// Handlers are named for what they do, and they are public
 /// so that tests can drive them exactly as the events do. The implementation is split by
 /// concern: lifecycle.cpp (start and close), settings.cpp, tray.cpp (tray, menu, keys,
 /// dragging), countdown.cpp, manualtime.cpp, targettime.cpp, alarmplayer.cpp,
 /// layout.cpp, picturebuttons.cpp.
-class TFormBriskoTimer : public QWidget
+class TimerWindow : public QWidget
 {
     Q_OBJECT
 public:
@@ -40,10 +40,10 @@ public:
     /// Builds the window as the program starts it. `parameters` are the command-line
     /// parameters after the program path; `appDir` is the executable's directory;
     /// `userConfigDir` is where settings go when `appDir` is not writable.
-    TFormBriskoTimer(const platform::Services &services, const QStringList &parameters,
+    TimerWindow(const platform::Services &services, const QStringList &parameters,
                      const QString &appDir, const QString &userConfigDir,
                      QWidget *parent = nullptr);
-    ~TFormBriskoTimer() override;
+    ~TimerWindow() override;
 
     // ---- controls ------------------------------------------------------------------
     struct PictureButton
@@ -58,33 +58,33 @@ public:
         return m_buttons[static_cast<int>(b)];
     }
 
-    PictureWidget *imgForm = nullptr;
-    PictureWidget *imgBackgroundBlink = nullptr;
-    SkinEdit *edtTimeMinutes = nullptr;
-    SkinEdit *edtTimeColon = nullptr;
-    SkinEdit *edtTimeSeconds = nullptr;
-    SkinEdit *edtFirstTextLine = nullptr;
-    SkinEdit *edtSecondTextLine = nullptr;
-    SkinEdit *edtHinweiseLabel = nullptr;
-    QComboBox *cmbEndTimeComboBox = nullptr;
-    QPushButton *cbtTimeSelectionOkay = nullptr;
-    QPushButton *cbtTerminVerschieben = nullptr;
+    PictureWidget *backgroundPicture = nullptr;
+    PictureWidget *blinkPicture = nullptr;
+    SkinEdit *minutesField = nullptr;
+    SkinEdit *colonField = nullptr;
+    SkinEdit *secondsField = nullptr;
+    SkinEdit *reminderLine = nullptr;
+    SkinEdit *soundLine = nullptr;
+    SkinEdit *hintLine = nullptr;
+    QComboBox *targetTimeBox = nullptr;
+    QPushButton *targetTimeOkButton = nullptr;
+    QPushButton *remindLaterButton = nullptr;
     /// Draws nothing and lies outside the window: the place the keyboard focus goes when
     /// it is taken from the time fields.
-    QWidget *mplMediaPlayer = nullptr;
-    QTimer *tmrCountdown = nullptr;
-    QTimer *tmrFirstStart = nullptr;
+    QWidget *focusSink = nullptr;
+    QTimer *countdownTimer = nullptr;
+    QTimer *startUpTimer = nullptr;
 
-    QMenu *pmnPopupSymbol = nullptr;
-    QMenu *mnuSet = nullptr;
-    QAction *mnuInfo = nullptr;
-    QAction *mnuVisitVantiro = nullptr;
-    QList<QAction *> mnuPresets; ///< 5, 8, 12, 15, 20, 30 minutes in their data
-    QAction *mnuSelectTime = nullptr;
-    QAction *mnuPlayMP3OrNot = nullptr;
-    QAction *mnuMinimize = nullptr;
-    QAction *mnuRestore = nullptr;
-    QAction *mnuExit = nullptr;
+    QMenu *popupMenu = nullptr;
+    QMenu *setTimeMenu = nullptr;
+    QAction *infoAction = nullptr;
+    QAction *visitVantiroAction = nullptr;
+    QList<QAction *> presetActions; ///< 5, 8, 12, 15, 20, 30 minutes in their data
+    QAction *targetTimeAction = nullptr;
+    QAction *playSoundAction = nullptr;
+    QAction *minimizeAction = nullptr;
+    QAction *restoreAction = nullptr;
+    QAction *exitAction = nullptr;
 
     // ---- state other parts of the program read --------------------------------------
     [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
@@ -108,75 +108,75 @@ public:
     /// The settings file this window reads at start and writes at close.
     [[nodiscard]] QString settingsFilePath() const;
 
-    static inline const QString txtSelectMP3 = QStringLiteral("Select MP3");
-    static inline const QString txtSelectTime = QStringLiteral("Select Time:");
-    static inline const QString txtEnterMinutes = QStringLiteral("Enter Minutes:");
-    static inline const QString txtEnterSeconds = QStringLiteral("Enter Seconds:");
+    static inline const QString selectMp3Text = QStringLiteral("Select MP3");
+    static inline const QString selectTimeText = QStringLiteral("Select Time:");
+    static inline const QString enterMinutesText = QStringLiteral("Enter Minutes:");
+    static inline const QString enterSecondsText = QStringLiteral("Enter Seconds:");
     static inline const QString openDialogFilter =
         QStringLiteral("Multimedia-Dateien (*.mp3, *.wav, *.midi, *.avi)|*.mp3, *.wav, *.midi, *.avi)");
 
 public Q_SLOTS:
     // lifecycle.cpp
-    void tmrFirstStartTimer();
-    void FormResize();
-    void mnuExitClick();
+    void finishStartUp();
+    void keepOffTaskbar();
+    void exitProgram();
 
     // settings.cpp
-    void loadMP3();
-    void saveMP3();
+    void loadSettings();
+    void saveSettings();
 
     // countdown.cpp
-    void tmrCountdownTimer();
+    void tick();
 
     // manualtime.cpp
-    void btnPlusOneNormalClick();
-    void btnPlusFiveNormalClick();
-    void btnMinusOneNormalClick();
-    void btnMinusFiveNormalClick();
-    void mnuSetClick(QAction *sender);
-    void edtTimeMinutesEnter();
-    void edtTimeSecondsEnter();
-    void edtTimeMinutesExit();
-    void edtTimeSecondsExit();
-    void edtTimeMinutesClick();
-    void edtTimeSecondsClick();
+    void addOneMinute();
+    void addFiveMinutes();
+    void takeOneMinute();
+    void takeFiveMinutes();
+    void setPreset(QAction *sender);
+    void enterMinutes();
+    void enterSeconds();
+    void leaveMinutes();
+    void leaveSeconds();
+    void selectMinutesText();
+    void selectSecondsText();
 
     // targettime.cpp
-    void cbtSelectTimeclick();
-    void cbtTimeSelectionOkayClick();
-    void parseEndTime();
-    void btnSetTimeClick();
-    void mnuSelectTimeClick();
-    void cmbEndTimeComboBoxExit();
+    void startTargetSelection();
+    void confirmTargetTime();
+    void parseTargetTime();
+    void targetTimeButtonClicked();
+    void targetTimeCommand();
+    void leaveTargetTimeBox();
 
     // alarmplayer.cpp
-    void playMediaPlayer();
-    void stopMediaPlayer();
-    void btnPlayNormalClick();
-    void btnPauseNormalClick();
-    void btnStopNormalClick();
-    void btnOpenMP3NormalClick();
-    void mnuPlayMP3OrNotClick();
+    void playSound();
+    void stopSound();
+    void playClicked();
+    void pauseClicked();
+    void stopClicked();
+    void chooseSoundFile();
+    void togglePlaySound();
     /// A drop of files on the window; only the first is used.
     void dropFiles(const QStringList &paths);
 
     // tray.cpp
-    void pmnPopupSymbolPopup();
-    void mnuInfoClick();
-    void mnuMinimizeClick();
-    void mnuRestoreClick();
-    void mnuVisitVantiroClick();
+    void prepareMenu();
+    void showInfo();
+    void minimize();
+    void restore();
+    void visitVantiro();
     void trayLeftButtonDown();
     void trayRightButtonDown();
-    void FormKeyDown(int key);
+    void handleKey(int key);
     /// A mouse button went down on the background (`source`, at `localPos` in it).
-    void FormMouseDown(Qt::MouseButtons buttons, QWidget *source = nullptr, QPoint localPos = {});
+    void backgroundPressed(Qt::MouseButtons buttons, QWidget *source = nullptr, QPoint localPos = {});
     /// The tooltip the tray icon shows: minutes, ":", seconds, at most 63 characters.
     [[nodiscard]] QString trayToolTip() const;
 
     // picturebuttons.cpp
-    void examineVisibleObjects();
-    void imgFormMouseMove();
+    void resetButtonLooks();
+    void backgroundMoved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -188,8 +188,8 @@ protected:
 
 private:
     // lifecycle.cpp
-    void FormCreate(const QStringList &parameters);
-    void FormCloseQuery();
+    void build(const QStringList &parameters);
+    void saveAndQuit();
     void applyCommandLine(const QStringList &parameters);
 
     // layout.cpp
@@ -204,7 +204,7 @@ private:
     void renderRemainingSeconds();
 
     // manualtime.cpp
-    void edtTimeKeyPress(SkinEdit *field, QKeyEvent *event, bool &discard);
+    void timeFieldKeyPress(SkinEdit *field, QKeyEvent *event, bool &discard);
     void enterTimeField(const SkinEdit *field, std::int32_t &valueOnEnter, const QString &hint);
     /// Applies minutes * 60 + seconds when both are given, then ends the editing.
     void leaveTimeField(std::optional<std::int32_t> minutes, std::optional<std::int32_t> seconds);
@@ -212,7 +212,7 @@ private:
     void minusClick(std::int32_t step);
 
     // targettime.cpp
-    void cmbEndTimeComboBoxKeyPress(QKeyEvent *event, bool &discard);
+    void targetTimeKeyPress(QKeyEvent *event, bool &discard);
 
     // alarmplayer.cpp
     enum class LoadEntry { OpenButton, PlayCommand, Drop };
@@ -220,7 +220,7 @@ private:
     void reportOpenError();
     void reopenRememberedSound();
     void onPlayerFinished();
-    void onPlayMP3Triggered();
+    void onPlaySoundTriggered();
     void setSecondLineRed();
 
     // tray.cpp
