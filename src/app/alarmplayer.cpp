@@ -29,7 +29,7 @@ bool fileExists(const QString &path)
 
 void TimerWindow::playSound()
 {
-    if (!m_mediaLoaded || !playSoundAction->isChecked() || m_isPlaying)
+    if (!m_mediaLoaded || !m_playSoundAction->isChecked() || m_isPlaying)
         return;
     m_isPlaying = true;
     if (!m_services.player->play())
@@ -86,12 +86,12 @@ void TimerWindow::loadSoundFile(const QString &path, LoadEntry entry)
         reportOpenError();
         return;
     }
-    soundLine->setText(shortName(path));
+    m_soundLine->setText(shortName(path));
     if (entry == LoadEntry::OpenButton) {
         m_openDialogInitialDir = QFileInfo(path).absolutePath();
         m_openDialogFileName = QStringLiteral("*.mp3");
     }
-    playSoundAction->setChecked(true);
+    m_playSoundAction->setChecked(true);
 }
 
 void TimerWindow::reportOpenError()
@@ -99,27 +99,27 @@ void TimerWindow::reportOpenError()
     m_errorText = QStringLiteral("ErrorCode: ") + QString::number(0) + QStringLiteral("\r\n");
     m_services.dialogs->error(this, m_errorText + m_services.player->errorMessage());
     m_mediaLoaded = false;
-    playSoundAction->setChecked(false);
+    m_playSoundAction->setChecked(false);
     setSecondLineRed();
 }
 
 void TimerWindow::reopenRememberedSound()
 {
     if (!fileExists(m_mediaFileName)) {
-        playSoundAction->setChecked(false);
+        m_playSoundAction->setChecked(false);
         return;
     }
     m_services.player->setFileName(m_mediaFileName);
-    soundLine->setText(shortName(m_mediaFileName));
+    m_soundLine->setText(shortName(m_mediaFileName));
     m_mediaLoaded = true;
     if (!m_services.player->open()) {
         // No box at start: the line says it all until the user picks another file.
         setSecondLineRed();
-        soundLine->setText(selectMp3Text);
-        playSoundAction->setChecked(false);
+        m_soundLine->setText(selectMp3Text);
+        m_playSoundAction->setChecked(false);
         return;
     }
-    playSoundAction->setChecked(true);
+    m_playSoundAction->setChecked(true);
 }
 
 void TimerWindow::chooseSoundFile()
@@ -139,18 +139,18 @@ void TimerWindow::chooseSoundFile()
 void TimerWindow::onPlaySoundTriggered()
 {
     // The menu flips a checkable entry by itself; here only the command decides.
-    playSoundAction->setChecked(!playSoundAction->isChecked());
+    m_playSoundAction->setChecked(!m_playSoundAction->isChecked());
     togglePlaySound();
 }
 
 void TimerWindow::togglePlaySound()
 {
     setCountdownEnabled(false);
-    if (playSoundAction->isChecked()) {
+    if (m_playSoundAction->isChecked()) {
         stopSound();
-        playSoundAction->setChecked(false);
+        m_playSoundAction->setChecked(false);
     } else if (fileExists(m_services.player->fileName())) {
-        playSoundAction->setChecked(true);
+        m_playSoundAction->setChecked(true);
     } else {
         const auto file = m_services.dialogs->openFile(
             this, {m_openDialogInitialDir, m_openDialogFileName, openDialogFilter});

@@ -15,8 +15,8 @@ constexpr QRgb alarmBackground = qRgb(96, 115, 137);
 
 void TimerWindow::tick()
 {
-    if (countdownTimer->interval() != tickInterval)
-        countdownTimer->setInterval(tickInterval);
+    if (m_countdownTimer->interval() != tickInterval)
+        m_countdownTimer->setInterval(tickInterval);
 
     if (m_firstTick) {
         if (m_showInfoOnFirstTick) {
@@ -40,13 +40,13 @@ void TimerWindow::tick()
         m_alarmLatch = m_remainingSeconds == 0;
         const core::BlinkCycle::Step step = m_blink.advance();
         setAlarmColours(step.alarmLook);
-        blinkPicture->setVisible(step.alarmLook);
+        m_blinkPicture->setVisible(step.alarmLook);
         if (step.flash)
             m_services.windows->flash(this);
     } else {
         setAlarmColours(false);
         m_remainingSeconds = core::subtractElapsed(m_remainingSeconds, m_clock.deltaSeconds());
-        blinkPicture->hide();
+        m_blinkPicture->hide();
         m_alarmLatch = false;
     }
 
@@ -62,18 +62,18 @@ void TimerWindow::resetElapsedClock()
 
 bool TimerWindow::isCountdownEnabled() const
 {
-    return countdownTimer->isActive();
+    return m_countdownTimer->isActive();
 }
 
 void TimerWindow::setCountdownEnabled(bool enabled)
 {
     // Enabling a running timer must not restart its interval.
-    if (enabled == countdownTimer->isActive())
+    if (enabled == m_countdownTimer->isActive())
         return;
     if (enabled)
-        countdownTimer->start();
+        m_countdownTimer->start();
     else
-        countdownTimer->stop();
+        m_countdownTimer->stop();
 }
 
 void TimerWindow::setAlarmColours(bool alarm)
@@ -86,7 +86,7 @@ void TimerWindow::setAlarmColours(bool alarm)
     m_alarmLookApplied = true;
     const QColor background = alarm ? QColor(alarmBackground) : QColor(Qt::white);
     const QColor text = alarm ? QColor(Qt::white) : QColor(Qt::black);
-    for (SkinEdit *line : {reminderLine, soundLine, minutesField, colonField, secondsField}) {
+    for (SkinEdit *line : {m_reminderLine, m_soundLine, m_minutesField, m_colonField, m_secondsField}) {
         QPalette p = line->palette();
         p.setColor(QPalette::Base, background);
         p.setColor(QPalette::Text, text);
@@ -96,9 +96,9 @@ void TimerWindow::setAlarmColours(bool alarm)
 
 void TimerWindow::setSecondLineRed()
 {
-    QPalette p = soundLine->palette();
+    QPalette p = m_soundLine->palette();
     p.setColor(QPalette::Base, Qt::red);
-    soundLine->setPalette(p);
+    m_soundLine->setPalette(p);
     m_secondLineRed = true;
 }
 
@@ -106,8 +106,8 @@ void TimerWindow::renderRemainingSeconds()
 {
     const core::RenderedTime t = core::renderTime(m_remainingSeconds);
     // Setting an unchanged text would still repaint the field.
-    if (minutesField->text() != t.minutes)
-        minutesField->setText(t.minutes);
-    if (secondsField->text() != t.seconds)
-        secondsField->setText(t.seconds);
+    if (m_minutesField->text() != t.minutes)
+        m_minutesField->setText(t.minutes);
+    if (m_secondsField->text() != t.seconds)
+        m_secondsField->setText(t.seconds);
 }

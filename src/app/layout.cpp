@@ -76,9 +76,9 @@ void TimerWindow::createControls()
     move(1505, 37);
 
     // Children stack in creation order, each above those created before it.
-    backgroundPicture = new PictureWidget(QStringLiteral("backgroundPicture"), this);
-    blinkPicture = new PictureWidget(QStringLiteral("blinkPicture"), this);
-    blinkPicture->hide();
+    m_backgroundPicture = new PictureWidget(QStringLiteral("backgroundPicture"), this);
+    m_blinkPicture = new PictureWidget(QStringLiteral("blinkPicture"), this);
+    m_blinkPicture->hide();
 
     const auto create = [this](Button b, int look) {
         static const char *const lookNames[] = {"Normal", "Hover", "Active"};
@@ -102,102 +102,102 @@ void TimerWindow::createControls()
         create(b, 2);
 
     using C = SkinEdit::Clipboard;
-    secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, this);
-    focusSink = new QWidget(this);
-    focusSink->setObjectName(QStringLiteral("focusSink"));
-    focusSink->setFocusPolicy(Qt::StrongFocus);
-    focusSink->setGeometry(366, 282, 29, 28);
-    soundLine = new SkinEdit(QStringLiteral("soundLine"), selectMp3Text, C::CopyOnly, this);
-    reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"), C::CopyOnly, this);
-    minutesField = new SkinEdit(QStringLiteral("minutesField"), QStringLiteral("000"), C::CopyAndCut, this);
-    colonField = new SkinEdit(QStringLiteral("colonField"), QStringLiteral(":"), C::CopyOnly, this);
-    targetTimeBox = new QComboBox(this);
-    targetTimeBox->setObjectName(QStringLiteral("targetTimeBox"));
-    targetTimeOkButton = new QPushButton(QStringLiteral("OK"), this);
-    targetTimeOkButton->setObjectName(QStringLiteral("targetTimeOkButton"));
-    remindLaterButton = new QPushButton(QStringLiteral("Remind me later!"), this);
-    remindLaterButton->setObjectName(QStringLiteral("remindLaterButton"));
-    hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText, C::CopyOnly, this);
+    m_secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, this);
+    m_focusSink = new QWidget(this);
+    m_focusSink->setObjectName(QStringLiteral("focusSink"));
+    m_focusSink->setFocusPolicy(Qt::StrongFocus);
+    m_focusSink->setGeometry(366, 282, 29, 28);
+    m_soundLine = new SkinEdit(QStringLiteral("soundLine"), selectMp3Text, C::CopyOnly, this);
+    m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"), C::CopyOnly, this);
+    m_minutesField = new SkinEdit(QStringLiteral("minutesField"), QStringLiteral("000"), C::CopyAndCut, this);
+    m_colonField = new SkinEdit(QStringLiteral("colonField"), QStringLiteral(":"), C::CopyOnly, this);
+    m_targetTimeBox = new QComboBox(this);
+    m_targetTimeBox->setObjectName(QStringLiteral("targetTimeBox"));
+    m_targetTimeOkButton = new QPushButton(QStringLiteral("OK"), this);
+    m_targetTimeOkButton->setObjectName(QStringLiteral("targetTimeOkButton"));
+    m_remindLaterButton = new QPushButton(QStringLiteral("Remind me later!"), this);
+    m_remindLaterButton->setObjectName(QStringLiteral("remindLaterButton"));
+    m_hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText, C::CopyOnly, this);
 
     const QFont big = tahomaBold(18);
     const QFont small = tahomaBold(10);
-    for (SkinEdit *e : {minutesField, colonField, secondsField})
+    for (SkinEdit *e : {m_minutesField, m_colonField, m_secondsField})
         e->setFont(big);
-    for (SkinEdit *e : {reminderLine, soundLine, hintLine}) {
+    for (SkinEdit *e : {m_reminderLine, m_soundLine, m_hintLine}) {
         e->setFont(small);
         e->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     }
-    minutesField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    colonField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    secondsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (SkinEdit *e : {colonField, reminderLine, soundLine, hintLine}) {
+    m_minutesField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_colonField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_secondsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (SkinEdit *e : {m_colonField, m_reminderLine, m_soundLine, m_hintLine}) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::ClickFocus);
     }
-    minutesField->setFocusPolicy(Qt::StrongFocus);
-    secondsField->setFocusPolicy(Qt::StrongFocus);
-    minutesField->setToolTip(QStringLiteral("Minutes"));
-    secondsField->setToolTip(QStringLiteral("Seconds"));
-    reminderLine->hide();
-    hintLine->hide();
+    m_minutesField->setFocusPolicy(Qt::StrongFocus);
+    m_secondsField->setFocusPolicy(Qt::StrongFocus);
+    m_minutesField->setToolTip(QStringLiteral("Minutes"));
+    m_secondsField->setToolTip(QStringLiteral("Seconds"));
+    m_reminderLine->hide();
+    m_hintLine->hide();
     setAlarmColours(false);
 
-    targetTimeBox->setEditable(true);
-    targetTimeBox->setInsertPolicy(QComboBox::NoInsert);
-    targetTimeBox->setMaxVisibleItems(14);
-    targetTimeBox->setFont(small);
-    targetTimeBox->setAcceptDrops(false);
-    targetTimeBox->lineEdit()->setAcceptDrops(false);
-    targetTimeBox->view()->setFont(small);
-    targetTimeBox->hide();
-    targetTimeOkButton->setFont(small);
-    remindLaterButton->setFont(small);
-    remindLaterButton->hide();
+    m_targetTimeBox->setEditable(true);
+    m_targetTimeBox->setInsertPolicy(QComboBox::NoInsert);
+    m_targetTimeBox->setMaxVisibleItems(14);
+    m_targetTimeBox->setFont(small);
+    m_targetTimeBox->setAcceptDrops(false);
+    m_targetTimeBox->lineEdit()->setAcceptDrops(false);
+    m_targetTimeBox->view()->setFont(small);
+    m_targetTimeBox->hide();
+    m_targetTimeOkButton->setFont(small);
+    m_remindLaterButton->setFont(small);
+    m_remindLaterButton->hide();
 
     // The keyboard's way through the window: only the sink, the combo box, the time
     // fields and the two push buttons are tab stops.
-    setTabOrder(focusSink, targetTimeBox);
-    setTabOrder(targetTimeBox, minutesField);
-    setTabOrder(minutesField, secondsField);
-    setTabOrder(secondsField, targetTimeOkButton);
-    setTabOrder(targetTimeOkButton, remindLaterButton);
+    setTabOrder(m_focusSink, m_targetTimeBox);
+    setTabOrder(m_targetTimeBox, m_minutesField);
+    setTabOrder(m_minutesField, m_secondsField);
+    setTabOrder(m_secondsField, m_targetTimeOkButton);
+    setTabOrder(m_targetTimeOkButton, m_remindLaterButton);
 
-    countdownTimer = new QTimer(this);
-    countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
-    countdownTimer->setInterval(1);
-    startUpTimer = new QTimer(this);
-    startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
-    startUpTimer->setInterval(1);
+    m_countdownTimer = new QTimer(this);
+    m_countdownTimer->setObjectName(QStringLiteral("countdownTimer"));
+    m_countdownTimer->setInterval(1);
+    m_startUpTimer = new QTimer(this);
+    m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
+    m_startUpTimer->setInterval(1);
 }
 
 void TimerWindow::layoutControls()
 {
-    backgroundPicture->setGeometry(0, 0, 188, 242);
-    setFixedSize(backgroundPicture->size());
+    m_backgroundPicture->setGeometry(0, 0, 188, 242);
+    setFixedSize(m_backgroundPicture->size());
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         PictureButton &b = m_buttons[i];
         b.normal->setGeometry(buttonInfo[i].bounds);
         b.hover->setGeometry(b.normal->geometry());
         b.active->setGeometry(b.normal->geometry());
     }
-    remindLaterButton->setGeometry(37, 50, 115, 24);
-    minutesField->setGeometry(56, 49, 34, 21);
-    colonField->setGeometry(91, 49, 7, 21);
-    secondsField->setGeometry(100, 49, 24, 21);
-    reminderLine->setGeometry(44, 74, 100, 10);
-    soundLine->setGeometry(44, 79, 100, 11);
-    targetTimeBox->setGeometry(57, 50, 75, 20);
-    targetTimeOkButton->setGeometry(79, 76, 32, 16);
-    hintLine->setGeometry(57, 36, 75, 13);
-    blinkPicture->setGeometry(33, 38, 122, 70);
+    m_remindLaterButton->setGeometry(37, 50, 115, 24);
+    m_minutesField->setGeometry(56, 49, 34, 21);
+    m_colonField->setGeometry(91, 49, 7, 21);
+    m_secondsField->setGeometry(100, 49, 24, 21);
+    m_reminderLine->setGeometry(44, 74, 100, 10);
+    m_soundLine->setGeometry(44, 79, 100, 11);
+    m_targetTimeBox->setGeometry(57, 50, 75, 20);
+    m_targetTimeOkButton->setGeometry(79, 76, 32, 16);
+    m_hintLine->setGeometry(57, 36, 75, 13);
+    m_blinkPicture->setGeometry(33, 38, 122, 70);
     setMask(QRegion(8, 1, width() - 6 - 8, height() - 1, QRegion::Ellipse));
 }
 
 void TimerWindow::loadSkin()
 {
-    backgroundPicture->setPicture(skin::picture(QStringLiteral("main/form.gif")));
+    m_backgroundPicture->setPicture(skin::picture(QStringLiteral("main/form.gif")));
     // What shows only at the alarm or under the pointer is decoded when it first shows.
-    blinkPicture->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
+    m_blinkPicture->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
     static const char *const looks[] = {"normal", "hover", "active"};
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         for (int look = 0; look < 3; ++look) {

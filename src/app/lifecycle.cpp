@@ -44,8 +44,8 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     createControls();
     createMenu();
     connectPictureButtons();
-    connect(countdownTimer, &QTimer::timeout, this, &TimerWindow::tick);
-    connect(startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
+    connect(m_countdownTimer, &QTimer::timeout, this, &TimerWindow::tick);
+    connect(m_startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
     connect(m_services.player, &platform::MediaPlayer::finished, this, &TimerWindow::onPlayerFinished);
     connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TimerWindow::trayLeftButtonDown);
     connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TimerWindow::trayRightButtonDown);
@@ -58,10 +58,10 @@ void TimerWindow::build(const QStringList &parameters)
 {
     layoutControls();
     loadSkin();
-    soundLine->setText(selectMp3Text);
+    m_soundLine->setText(selectMp3Text);
     keepOffTaskbar();
     applyCommandLine(parameters);
-    targetTimeOkButton->hide();
+    m_targetTimeOkButton->hide();
 
     // A relative sound path in the settings file resolves against the program's folder.
     QDir::setCurrent(m_appDir);
@@ -75,7 +75,7 @@ void TimerWindow::build(const QStringList &parameters)
     }
     reopenRememberedSound();
 
-    startUpTimer->start();
+    m_startUpTimer->start();
 }
 
 void TimerWindow::applyCommandLine(const QStringList &parameters)
@@ -83,25 +83,25 @@ void TimerWindow::applyCommandLine(const QStringList &parameters)
     const core::CommandLine cl = core::parseCommandLine(parameters);
     m_remainingSeconds = cl.remainingSeconds;
     if (cl.minutesText)
-        minutesField->setText(*cl.minutesText);
+        m_minutesField->setText(*cl.minutesText);
     if (!cl.reminderText)
         return;
-    reminderLine->setText(*cl.reminderText);
-    reminderLine->show();
-    soundLine->move(soundLine->x(), 85);
+    m_reminderLine->setText(*cl.reminderText);
+    m_reminderLine->show();
+    m_soundLine->move(m_soundLine->x(), 85);
     if (cl.reminderMode) {
-        remindLaterButton->show();
-        reminderLine->move(reminderLine->x(), 79);
-        soundLine->hide();
-        minutesField->hide();
-        secondsField->hide();
-        colonField->hide();
+        m_remindLaterButton->show();
+        m_reminderLine->move(m_reminderLine->x(), 79);
+        m_soundLine->hide();
+        m_minutesField->hide();
+        m_secondsField->hide();
+        m_colonField->hide();
     }
 }
 
 void TimerWindow::finishStartUp()
 {
-    startUpTimer->stop();
+    m_startUpTimer->stop();
     setAcceptDrops(true);
     m_started = true;
     ::applyHintSettings();
@@ -143,12 +143,12 @@ void TimerWindow::saveAndQuit()
     m_services.player->close();
     removeTrayIcon();
     QCoreApplication::processEvents();
-    countdownTimer->stop();
-    startUpTimer->stop();
+    m_countdownTimer->stop();
+    m_startUpTimer->stop();
     QCoreApplication::quit();
 }
 
 void TimerWindow::moveFocusToSink()
 {
-    focusSink->setFocus(Qt::OtherFocusReason);
+    m_focusSink->setFocus(Qt::OtherFocusReason);
 }

@@ -72,18 +72,18 @@ void TimerWindow::enterTimeField(const SkinEdit *field, std::int32_t &valueOnEnt
     // A field emptied by the user keeps the value it had last time.
     if (const auto value = core::toInt32(field->text()))
         valueOnEnter = *value;
-    hintLine->setText(hint);
-    hintLine->show();
+    m_hintLine->setText(hint);
+    m_hintLine->show();
 }
 
 void TimerWindow::enterMinutes()
 {
-    enterTimeField(minutesField, m_minutesOnEnter, enterMinutesText);
+    enterTimeField(m_minutesField, m_minutesOnEnter, enterMinutesText);
 }
 
 void TimerWindow::enterSeconds()
 {
-    enterTimeField(secondsField, m_secondsOnEnter, enterSecondsText);
+    enterTimeField(m_secondsField, m_secondsOnEnter, enterSecondsText);
 }
 
 void TimerWindow::leaveTimeField(std::optional<std::int32_t> minutes, std::optional<std::int32_t> seconds)
@@ -96,37 +96,37 @@ void TimerWindow::leaveTimeField(std::optional<std::int32_t> minutes, std::optio
         resetElapsedClock();
     }
     if (!m_timeSelectionActive)
-        hintLine->hide();
+        m_hintLine->hide();
     setCountdownEnabled(true);
 }
 
 void TimerWindow::leaveMinutes()
 {
-    const auto minutes = core::toInt32(minutesField->text());
+    const auto minutes = core::toInt32(m_minutesField->text());
     if (minutes && *minutes != m_minutesOnEnter && *minutes >= 0 && *minutes <= 999)
-        leaveTimeField(minutes, core::toInt32(secondsField->text()));
+        leaveTimeField(minutes, core::toInt32(m_secondsField->text()));
     else
         leaveTimeField(std::nullopt, std::nullopt);
 }
 
 void TimerWindow::leaveSeconds()
 {
-    const auto seconds = core::toInt32(secondsField->text());
+    const auto seconds = core::toInt32(m_secondsField->text());
     // The typed number is compared before it is capped at 59.
     if (seconds && *seconds != m_secondsOnEnter && *seconds >= 0)
-        leaveTimeField(core::toInt32(minutesField->text()), std::min<std::int32_t>(*seconds, 59));
+        leaveTimeField(core::toInt32(m_minutesField->text()), std::min<std::int32_t>(*seconds, 59));
     else
         leaveTimeField(std::nullopt, std::nullopt);
 }
 
 void TimerWindow::selectMinutesText()
 {
-    minutesField->selectAll();
+    m_minutesField->selectAll();
 }
 
 void TimerWindow::selectSecondsText()
 {
-    secondsField->selectAll();
+    m_secondsField->selectAll();
 }
 
 void TimerWindow::timeFieldKeyPress(SkinEdit *, QKeyEvent *event, bool &discard)

@@ -62,10 +62,10 @@ void TimerWindow::connectPictureButtons()
             pb.hover->setToolTipDuration(hintDuration);
         }
     }
-    minutesField->setToolTipDuration(hintDuration);
-    secondsField->setToolTipDuration(hintDuration);
+    m_minutesField->setToolTipDuration(hintDuration);
+    m_secondsField->setToolTipDuration(hintDuration);
 
-    for (PictureWidget *background : {backgroundPicture, blinkPicture}) {
+    for (PictureWidget *background : {m_backgroundPicture, m_blinkPicture}) {
         connect(background, &PictureWidget::mouseMoved, this,
                 [this, background](QPoint pos, Qt::MouseButtons buttons) {
                     m_drag.follow(background, pos, buttons);
@@ -77,23 +77,23 @@ void TimerWindow::connectPictureButtons()
                 });
     }
 
-    connect(minutesField, &SkinEdit::entered, this, &TimerWindow::enterMinutes);
-    connect(minutesField, &SkinEdit::left, this, &TimerWindow::leaveMinutes);
-    connect(minutesField, &SkinEdit::clicked, this, &TimerWindow::selectMinutesText);
-    connect(secondsField, &SkinEdit::entered, this, &TimerWindow::enterSeconds);
-    connect(secondsField, &SkinEdit::left, this, &TimerWindow::leaveSeconds);
-    connect(secondsField, &SkinEdit::clicked, this, &TimerWindow::selectSecondsText);
-    connect(colonField, &SkinEdit::clicked, this, &TimerWindow::startTargetSelection);
-    connect(reminderLine, &SkinEdit::clicked, this, &TimerWindow::moveFocusToSink);
-    connect(soundLine, &SkinEdit::clicked, this, &TimerWindow::chooseSoundFile);
-    connect(remindLaterButton, &QPushButton::clicked, this, &TimerWindow::startTargetSelection);
-    connect(targetTimeOkButton, &QPushButton::clicked, this, &TimerWindow::confirmTargetTime);
+    connect(m_minutesField, &SkinEdit::entered, this, &TimerWindow::enterMinutes);
+    connect(m_minutesField, &SkinEdit::left, this, &TimerWindow::leaveMinutes);
+    connect(m_minutesField, &SkinEdit::clicked, this, &TimerWindow::selectMinutesText);
+    connect(m_secondsField, &SkinEdit::entered, this, &TimerWindow::enterSeconds);
+    connect(m_secondsField, &SkinEdit::left, this, &TimerWindow::leaveSeconds);
+    connect(m_secondsField, &SkinEdit::clicked, this, &TimerWindow::selectSecondsText);
+    connect(m_colonField, &SkinEdit::clicked, this, &TimerWindow::startTargetSelection);
+    connect(m_reminderLine, &SkinEdit::clicked, this, &TimerWindow::moveFocusToSink);
+    connect(m_soundLine, &SkinEdit::clicked, this, &TimerWindow::chooseSoundFile);
+    connect(m_remindLaterButton, &QPushButton::clicked, this, &TimerWindow::startTargetSelection);
+    connect(m_targetTimeOkButton, &QPushButton::clicked, this, &TimerWindow::confirmTargetTime);
 
     // Every control that can hold the focus shows its keys to the window first.
     for (QWidget *w : std::initializer_list<QWidget *>{
-             minutesField, secondsField, colonField, reminderLine, soundLine,
-             hintLine, targetTimeBox, targetTimeOkButton, remindLaterButton,
-             focusSink})
+             m_minutesField, m_secondsField, m_colonField, m_reminderLine, m_soundLine,
+             m_hintLine, m_targetTimeBox, m_targetTimeOkButton, m_remindLaterButton,
+             m_focusSink})
         w->installEventFilter(this);
 }
 

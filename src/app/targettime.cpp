@@ -24,35 +24,35 @@ void TimerWindow::startTargetSelection()
     m_timeSelectionActive = true;
     setCountdownEnabled(false);
     setLamp(Button::SetTime, true);
-    hintLine->setText(selectTimeText);
-    hintLine->show();
+    m_hintLine->setText(selectTimeText);
+    m_hintLine->show();
     // Hiding a time field that has the focus applies what was typed into it.
-    minutesField->hide();
-    colonField->hide();
-    secondsField->hide();
-    remindLaterButton->hide();
-    reminderLine->hide();
+    m_minutesField->hide();
+    m_colonField->hide();
+    m_secondsField->hide();
+    m_remindLaterButton->hide();
+    m_reminderLine->hide();
     moveFocusToSink();
-    soundLine->hide();
-    targetTimeBox->show();
-    targetTimeBox->setFocus(Qt::OtherFocusReason);
-    targetTimeOkButton->show();
-    targetTimeOkButton->raise();
+    m_soundLine->hide();
+    m_targetTimeBox->show();
+    m_targetTimeBox->setFocus(Qt::OtherFocusReason);
+    m_targetTimeOkButton->show();
+    m_targetTimeOkButton->raise();
     stopSound();
 
-    targetTimeBox->clear();
+    m_targetTimeBox->clear();
     const QTime now = m_services.clock->localTime();
-    targetTimeBox->addItems(core::quarterHourChoices(now.hour(), now.minute()));
+    m_targetTimeBox->addItems(core::quarterHourChoices(now.hour(), now.minute()));
     // Adding the first entry selects it; the box starts with the current time instead.
-    targetTimeBox->setCurrentIndex(-1);
+    m_targetTimeBox->setCurrentIndex(-1);
     m_comboStartText = core::clockText(now.hour(), now.minute());
-    targetTimeBox->setEditText(m_comboStartText);
+    m_targetTimeBox->setEditText(m_comboStartText);
 }
 
 void TimerWindow::parseTargetTime()
 {
-    const core::EndTime end = core::parseTargetTime(targetTimeBox->currentText());
-    targetTimeBox->setEditText(end.text);
+    const core::EndTime end = core::parseTargetTime(m_targetTimeBox->currentText());
+    m_targetTimeBox->setEditText(end.text);
     m_targetHour = end.hour;
     m_targetMinute = end.minute;
 }
@@ -65,7 +65,7 @@ void TimerWindow::confirmTargetTime()
 
     parseTargetTime();
     const core::TargetDecision decision = core::decideTarget(
-        targetTimeBox->currentText(), m_comboStartText, m_services.clock->localTime());
+        m_targetTimeBox->currentText(), m_comboStartText, m_services.clock->localTime());
     m_targetHour = decision.minutesAhead / 60;
     m_targetMinute = decision.minutesAhead % 60;
 
@@ -76,22 +76,22 @@ void TimerWindow::confirmTargetTime()
         m_services.dialogs->information(this, refusedMessage);
         break;
     case core::TargetDecision::Kind::Accepted:
-        minutesField->setText(decision.minutesText);
-        secondsField->setText(decision.secondsText);
+        m_minutesField->setText(decision.minutesText);
+        m_secondsField->setText(decision.secondsText);
         m_remainingSeconds = decision.remainingSeconds;
         break;
     }
 
-    minutesField->show();
-    colonField->show();
-    secondsField->show();
-    if (reminderLine->text() != u"Brisko!")
-        reminderLine->show();
+    m_minutesField->show();
+    m_colonField->show();
+    m_secondsField->show();
+    if (m_reminderLine->text() != u"Brisko!")
+        m_reminderLine->show();
     else
-        soundLine->show();
-    targetTimeBox->hide();
-    targetTimeOkButton->hide();
-    hintLine->hide();
+        m_soundLine->show();
+    m_targetTimeBox->hide();
+    m_targetTimeOkButton->hide();
+    m_hintLine->hide();
     setLamp(Button::SetTime, false);
     setCountdownEnabled(true);
     resetElapsedClock();
@@ -100,7 +100,7 @@ void TimerWindow::confirmTargetTime()
 
 void TimerWindow::targetTimeButtonClicked()
 {
-    if (!targetTimeOkButton->isHidden())
+    if (!m_targetTimeOkButton->isHidden())
         confirmTargetTime();
     else
         startTargetSelection();

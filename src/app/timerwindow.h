@@ -58,33 +58,6 @@ public:
         return m_buttons[static_cast<int>(b)];
     }
 
-    PictureWidget *backgroundPicture = nullptr;
-    PictureWidget *blinkPicture = nullptr;
-    SkinEdit *minutesField = nullptr;
-    SkinEdit *colonField = nullptr;
-    SkinEdit *secondsField = nullptr;
-    SkinEdit *reminderLine = nullptr;
-    SkinEdit *soundLine = nullptr;
-    SkinEdit *hintLine = nullptr;
-    QComboBox *targetTimeBox = nullptr;
-    QPushButton *targetTimeOkButton = nullptr;
-    QPushButton *remindLaterButton = nullptr;
-    /// Draws nothing and lies outside the window: the place the keyboard focus goes when
-    /// it is taken from the time fields.
-    QWidget *focusSink = nullptr;
-    QTimer *countdownTimer = nullptr;
-    QTimer *startUpTimer = nullptr;
-
-    QMenu *popupMenu = nullptr;
-    QMenu *setTimeMenu = nullptr;
-    QAction *infoAction = nullptr;
-    QAction *visitVantiroAction = nullptr;
-    QList<QAction *> presetActions; ///< 5, 8, 12, 15, 20, 30 minutes in their data
-    QAction *targetTimeAction = nullptr;
-    QAction *playSoundAction = nullptr;
-    QAction *minimizeAction = nullptr;
-    QAction *restoreAction = nullptr;
-    QAction *exitAction = nullptr;
 
     // ---- state other parts of the program read --------------------------------------
     [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
@@ -238,6 +211,34 @@ private:
     void runButtonCommand(Button button);
 
     void moveFocusToSink();
+
+    PictureWidget *m_backgroundPicture = nullptr;
+    PictureWidget *m_blinkPicture = nullptr;
+    SkinEdit *m_minutesField = nullptr;
+    SkinEdit *m_colonField = nullptr;
+    SkinEdit *m_secondsField = nullptr;
+    SkinEdit *m_reminderLine = nullptr;
+    SkinEdit *m_soundLine = nullptr;
+    SkinEdit *m_hintLine = nullptr;
+    QComboBox *m_targetTimeBox = nullptr;
+    QPushButton *m_targetTimeOkButton = nullptr;
+    QPushButton *m_remindLaterButton = nullptr;
+    /// Draws nothing and lies outside the window: the place the keyboard focus goes when
+    /// it is taken from the time fields.
+    QWidget *m_focusSink = nullptr;
+    QTimer *m_countdownTimer = nullptr;
+    QTimer *m_startUpTimer = nullptr;
+
+    QMenu *m_popupMenu = nullptr;
+    QMenu *m_setTimeMenu = nullptr;
+    QAction *m_infoAction = nullptr;
+    QAction *m_visitVantiroAction = nullptr;
+    QList<QAction *> m_presetActions; ///< 5, 8, 12, 15, 20, 30 minutes in their data
+    QAction *m_targetTimeAction = nullptr;
+    QAction *m_playSoundAction = nullptr;
+    QAction *m_minimizeAction = nullptr;
+    QAction *m_restoreAction = nullptr;
+    QAction *m_exitAction = nullptr;
 
     platform::Services m_services;
     QString m_appDir;

@@ -20,8 +20,8 @@ constexpr qsizetype maxToolTipLength = 63;
 
 void TimerWindow::createMenu()
 {
-    popupMenu = new QMenu(this);
-    popupMenu->setObjectName(QStringLiteral("popupMenu"));
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("popupMenu"));
     const auto icon = [](const char *name) {
         return QIcon(skin::picture(u"menu/" + QLatin1StringView(name) + u".png"));
     };
@@ -31,56 +31,56 @@ void TimerWindow::createMenu()
         return a;
     };
 
-    infoAction = add(popupMenu, "infoAction", QStringLiteral("&Info"));
-    infoAction->setIcon(icon("info"));
-    visitVantiroAction = add(popupMenu, "visitVantiroAction", QStringLiteral("Visit &Vantiro"));
-    visitVantiroAction->setIcon(icon("visit"));
-    popupMenu->addSeparator();
-    setTimeMenu = popupMenu->addMenu(icon("settime"), QStringLiteral("&Set Time"));
-    setTimeMenu->setObjectName(QStringLiteral("setTimeMenu"));
+    m_infoAction = add(m_popupMenu, "infoAction", QStringLiteral("&Info"));
+    m_infoAction->setIcon(icon("info"));
+    m_visitVantiroAction = add(m_popupMenu, "visitVantiroAction", QStringLiteral("Visit &Vantiro"));
+    m_visitVantiroAction->setIcon(icon("visit"));
+    m_popupMenu->addSeparator();
+    m_setTimeMenu = m_popupMenu->addMenu(icon("settime"), QStringLiteral("&Set Time"));
+    m_setTimeMenu->setObjectName(QStringLiteral("setTimeMenu"));
     static const struct { const char *name; const char *caption; int minutes; } presets[] = {
         {"preset5Action", "&5", 5}, {"preset8Action", "&8", 8}, {"preset12Action", "1&2", 12},
         {"preset15Action", "&15", 15}, {"preset20Action", "2&0", 20}, {"preset30Action", "&30", 30},
     };
     for (const auto &p : presets) {
-        QAction *a = add(setTimeMenu, p.name, QLatin1StringView(p.caption));
+        QAction *a = add(m_setTimeMenu, p.name, QLatin1StringView(p.caption));
         a->setData(p.minutes);
         connect(a, &QAction::triggered, this, [this, a] { setPreset(a); });
-        presetActions.append(a);
+        m_presetActions.append(a);
     }
-    setTimeMenu->addSeparator();
-    targetTimeAction = add(setTimeMenu, "targetTimeAction", QStringLiteral("&Target Time"));
-    popupMenu->addSeparator();
-    playSoundAction = add(popupMenu, "playSoundAction", QStringLiteral("Play MP3"));
-    playSoundAction->setCheckable(true);
-    playSoundAction->setChecked(true);
-    popupMenu->addSeparator();
-    minimizeAction = add(popupMenu, "minimizeAction", QStringLiteral("&Minimize"));
-    minimizeAction->setIcon(icon("minimize"));
-    restoreAction = add(popupMenu, "restoreAction", QStringLiteral("&Restore"));
-    restoreAction->setIcon(icon("restore"));
-    exitAction = add(popupMenu, "exitAction", QStringLiteral("E&xit"));
-    exitAction->setIcon(icon("exit"));
+    m_setTimeMenu->addSeparator();
+    m_targetTimeAction = add(m_setTimeMenu, "targetTimeAction", QStringLiteral("&Target Time"));
+    m_popupMenu->addSeparator();
+    m_playSoundAction = add(m_popupMenu, "playSoundAction", QStringLiteral("Play MP3"));
+    m_playSoundAction->setCheckable(true);
+    m_playSoundAction->setChecked(true);
+    m_popupMenu->addSeparator();
+    m_minimizeAction = add(m_popupMenu, "minimizeAction", QStringLiteral("&Minimize"));
+    m_minimizeAction->setIcon(icon("minimize"));
+    m_restoreAction = add(m_popupMenu, "restoreAction", QStringLiteral("&Restore"));
+    m_restoreAction->setIcon(icon("restore"));
+    m_exitAction = add(m_popupMenu, "exitAction", QStringLiteral("E&xit"));
+    m_exitAction->setIcon(icon("exit"));
 
-    connect(popupMenu, &QMenu::aboutToShow, this, &TimerWindow::prepareMenu);
-    connect(infoAction, &QAction::triggered, this, &TimerWindow::showInfo);
-    connect(visitVantiroAction, &QAction::triggered, this, &TimerWindow::visitVantiro);
-    connect(targetTimeAction, &QAction::triggered, this, &TimerWindow::targetTimeCommand);
-    connect(playSoundAction, &QAction::triggered, this, &TimerWindow::onPlaySoundTriggered);
-    connect(minimizeAction, &QAction::triggered, this, &TimerWindow::minimize);
-    connect(restoreAction, &QAction::triggered, this, &TimerWindow::restore);
-    connect(exitAction, &QAction::triggered, this, &TimerWindow::exitProgram);
+    connect(m_popupMenu, &QMenu::aboutToShow, this, &TimerWindow::prepareMenu);
+    connect(m_infoAction, &QAction::triggered, this, &TimerWindow::showInfo);
+    connect(m_visitVantiroAction, &QAction::triggered, this, &TimerWindow::visitVantiro);
+    connect(m_targetTimeAction, &QAction::triggered, this, &TimerWindow::targetTimeCommand);
+    connect(m_playSoundAction, &QAction::triggered, this, &TimerWindow::onPlaySoundTriggered);
+    connect(m_minimizeAction, &QAction::triggered, this, &TimerWindow::minimize);
+    connect(m_restoreAction, &QAction::triggered, this, &TimerWindow::restore);
+    connect(m_exitAction, &QAction::triggered, this, &TimerWindow::exitProgram);
 }
 
 QString TimerWindow::trayToolTip() const
 {
-    const QString tip = minutesField->text() + u':' + secondsField->text();
+    const QString tip = m_minutesField->text() + u':' + m_secondsField->text();
     return tip.left(maxToolTipLength);
 }
 
 void TimerWindow::addTrayIcon()
 {
-    m_services.tray->setMenu(popupMenu);
+    m_services.tray->setMenu(m_popupMenu);
     m_services.tray->add(windowIcon(), trayToolTip());
 }
 
@@ -98,8 +98,8 @@ void TimerWindow::removeTrayIcon()
 void TimerWindow::prepareMenu()
 {
     const bool minimized = m_services.windows->isApplicationMinimized();
-    restoreAction->setVisible(minimized);
-    minimizeAction->setVisible(!minimized);
+    m_restoreAction->setVisible(minimized);
+    m_minimizeAction->setVisible(!minimized);
 }
 
 void TimerWindow::showInfo()
@@ -142,7 +142,7 @@ void TimerWindow::trayRightButtonDown()
 
 void TimerWindow::openMenuAtCursor()
 {
-    popupMenu->exec(m_services.windows->cursorPos());
+    m_popupMenu->exec(m_services.windows->cursorPos());
 }
 
 void TimerWindow::handleKey(int key)
@@ -169,7 +169,7 @@ void TimerWindow::keyPressEvent(QKeyEvent *event)
 void TimerWindow::backgroundPressed(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
 {
     if (buttons & Qt::LeftButton)
-        m_drag.start(*m_services.windows, source ? source : backgroundPicture, localPos);
+        m_drag.start(*m_services.windows, source ? source : m_backgroundPicture, localPos);
     else if (buttons & Qt::RightButton)
         openMenuAtCursor();
     moveFocusToSink();
@@ -184,9 +184,9 @@ bool TimerWindow::eventFilter(QObject *watched, QEvent *event)
         m_previewedKey = event;
         handleKey(key->key());
         bool discard = false;
-        if (watched == minutesField || watched == secondsField)
+        if (watched == m_minutesField || watched == m_secondsField)
             timeFieldKeyPress(static_cast<SkinEdit *>(watched), key, discard);
-        else if (watched == targetTimeBox)
+        else if (watched == m_targetTimeBox)
             targetTimeKeyPress(key, discard);
         return discard;
     }
@@ -200,7 +200,7 @@ bool TimerWindow::eventFilter(QObject *watched, QEvent *event)
         if (control && control->isHidden() && control->hasFocus())
             control->clearFocus();
     }
-    if (watched == targetTimeBox && event->type() == QEvent::FocusOut
+    if (watched == m_targetTimeBox && event->type() == QEvent::FocusOut
         && isRealFocusChange(static_cast<QFocusEvent *>(event)->reason())) {
         leaveTargetTimeBox();
     }

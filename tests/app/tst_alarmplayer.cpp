@@ -118,7 +118,7 @@ void TestAlarmPlayer::entryPoints()
     if (entry == Entry::PlayCommand) {
         // The command opens the dialog only while unchecked and with no existing file.
         w.togglePlaySound();
-        QVERIFY(!w.playSoundAction->isChecked());
+        QVERIFY(!ui::playSoundAction(w)->isChecked());
         QCOMPARE(f.player.mode(), Mode::Stopped);
     }
     f.player.calls.clear();
@@ -127,8 +127,8 @@ void TestAlarmPlayer::entryPoints()
 
     QCOMPARE(f.player.fileName(), u"/new/dir/second.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs})); // the old file closed first
-    QCOMPARE(w.soundLine->text(), u" second.mp3"_qs);
-    QVERIFY(w.playSoundAction->isChecked());
+    QCOMPARE(ui::soundLine(w)->text(), u" second.mp3"_qs);
+    QVERIFY(ui::playSoundAction(w)->isChecked());
     QVERIFY(w.mediaLoaded());
     QCOMPARE(w.isPlaying(), playingAfter);
     QVERIFY(f.dialogs.errors.isEmpty());
@@ -161,7 +161,7 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
 
     WindowFixture f;
     TimerWindow &w = startCounting(f);
-    QVERIFY(!w.playSoundAction->isChecked()); // no sound yet: the command opens the dialog
+    QVERIFY(!ui::playSoundAction(w)->isChecked()); // no sound yet: the command opens the dialog
     QCOMPARE(w.remainingSeconds(), 720);
 
     bool enabledWhileOpen = true;
@@ -183,10 +183,10 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
     QCOMPARE(openLampWhileOpen, entry == Entry::OpenButton);
     QVERIFY(w.isCountdownEnabled());
     QVERIFY(!lampOn(w, Button::OpenMP3));
-    QCOMPARE(w.playSoundAction->isChecked(), confirm);
+    QCOMPARE(ui::playSoundAction(w)->isChecked(), confirm);
     QCOMPARE(f.player.fileName(), confirm ? u"/music/chosen.mp3"_qs : QString());
     if (entry == Entry::OpenButton)
-        QCOMPARE(w.focusWidget(), w.focusSink);
+        QCOMPARE(w.focusWidget(), ui::focusSink(w));
 
     // The seconds spent in the dialog come off at the next tick, in one step.
     f.window->tick();
@@ -215,7 +215,7 @@ void TestAlarmPlayer::shortenedNameOnSecondLine()
     WindowFixture f;
     TimerWindow &w = startCounting(f);
     w.dropFiles({u"/a/rather/long/folder/name/" + name});
-    QCOMPARE(w.soundLine->text(), line);
+    QCOMPARE(ui::soundLine(w)->text(), line);
 }
 
 void TestAlarmPlayer::playStartsOnceUntilTheSoundEnds()
@@ -257,7 +257,7 @@ void TestAlarmPlayer::alarmWithPlayMP3Unchecked()
     w.dropFiles({existing.fileName()});
 
     w.togglePlaySound(); // unchecks
-    QVERIFY(!w.playSoundAction->isChecked());
+    QVERIFY(!ui::playSoundAction(w)->isChecked());
     w.setRemainingSeconds(0);
     for (int i = 0; i < 4; ++i)
         f.tickAfter(300);
@@ -266,7 +266,7 @@ void TestAlarmPlayer::alarmWithPlayMP3Unchecked()
     // Checking it again with the file still there only sets the mark; nothing reopens.
     const auto opens = f.player.calls.count(u"open"_qs);
     w.togglePlaySound();
-    QVERIFY(w.playSoundAction->isChecked());
+    QVERIFY(ui::playSoundAction(w)->isChecked());
     QVERIFY(f.dialogs.requests.isEmpty());
     QCOMPARE(f.player.calls.count(u"open"_qs), opens);
 
@@ -302,16 +302,16 @@ void TestAlarmPlayer::fileThatCannotBeOpened()
 
     QCOMPARE(f.dialogs.errors, QStringList{u"ErrorCode: 0\r\nThe file cannot be played."_qs});
     QCOMPARE(w.errorText(), u"ErrorCode: 0\r\n"_qs);
-    QVERIFY(!w.playSoundAction->isChecked());
+    QVERIFY(!ui::playSoundAction(w)->isChecked());
     QVERIFY(!w.mediaLoaded());
-    QVERIFY(isRed(w.soundLine));
-    QCOMPARE(w.soundLine->text(), u" good.mp3"_qs); // the line keeps the previous name
+    QVERIFY(isRed(ui::soundLine(w)));
+    QCOMPARE(ui::soundLine(w)->text(), u" good.mp3"_qs); // the line keeps the previous name
     QCOMPARE(w.openDialogInitialDir(), appDir);
 
     w.playClicked();
     QCOMPARE(f.player.plays, 0);
     f.tickAfter(300);
-    QVERIFY(!isRed(w.soundLine));
+    QVERIFY(!isRed(ui::soundLine(w)));
 
     // The failed path stays with the player and is stored at close.
     w.close();
@@ -340,7 +340,7 @@ void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
 
     QCOMPARE(f.player.fileName(), u"/music/one.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs}));
-    QCOMPARE(w.soundLine->text(), u" one.mp3"_qs);
+    QCOMPARE(ui::soundLine(w)->text(), u" one.mp3"_qs);
     QVERIFY(!w.isPlaying());
     QVERIFY(w.isCountdownEnabled());
 
@@ -406,7 +406,7 @@ void TestAlarmPlayer::pauseWithNoSoundOpenDoesNothing()
     QVERIFY(!lampOn(w, Button::Pause));
     QVERIFY(!lampOn(w, Button::Play));
     QVERIFY(!w.isPlaying());
-    QVERIFY(!w.playSoundAction->isChecked());
+    QVERIFY(!ui::playSoundAction(w)->isChecked());
 }
 
 QTEST_MAIN(TestAlarmPlayer)

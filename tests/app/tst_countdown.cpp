@@ -28,19 +28,19 @@ TimerWindow &startWithCount(WindowFixture &f, std::int32_t seconds)
 
 QString shown(const TimerWindow &w)
 {
-    return w.minutesField->text() + u'/' + w.secondsField->text();
+    return ui::minutesField(w)->text() + u'/' + ui::secondsField(w)->text();
 }
 
 bool inAlarmColours(const TimerWindow &w)
 {
-    const QPalette p = w.minutesField->palette();
+    const QPalette p = ui::minutesField(w)->palette();
     return p.color(QPalette::Base) == alarmBackground && p.color(QPalette::Text) == QColor(Qt::white);
 }
 
 bool inNormalColours(const TimerWindow &w)
 {
-    for (SkinEdit *line : {w.reminderLine, w.soundLine, w.minutesField, w.colonField,
-                           w.secondsField}) {
+    for (SkinEdit *line : {ui::reminderLine(w), ui::soundLine(w), ui::minutesField(w), ui::colonField(w),
+                           ui::secondsField(w)}) {
         const QPalette p = line->palette();
         if (p.color(QPalette::Base) != QColor(Qt::white) || p.color(QPalette::Text) != QColor(Qt::black))
             return false;
@@ -69,7 +69,7 @@ void TestCountdown::threeSecondsFromReset()
 {
     WindowFixture f;
     TimerWindow &w = startWithCount(f, 3);
-    QCOMPARE(w.countdownTimer->interval(), 300);
+    QCOMPARE(ui::countdownTimer(w)->interval(), 300);
     QCOMPARE(shown(w), u"00/03"_qs);
 
     // Elapsed seconds are rounded, halves to even: 0.5 s is still 0, 1.5 s is already 2.
@@ -164,8 +164,8 @@ void TestCountdown::rendering()
 
     WindowFixture f;
     TimerWindow &w = startWithCount(f, remaining);
-    QCOMPARE(w.minutesField->text(), minutes);
-    QCOMPARE(w.secondsField->text(), seconds);
+    QCOMPARE(ui::minutesField(w)->text(), minutes);
+    QCOMPARE(ui::secondsField(w)->text(), seconds);
     QCOMPARE(f.tray.toolTip, minutes + u':' + seconds);
 }
 
@@ -177,7 +177,7 @@ void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
     const auto expectLook = [&](bool alarm, int flashes) {
         QCOMPARE(inAlarmColours(w), alarm);
         QCOMPARE(inNormalColours(w), !alarm);
-        QCOMPARE(w.blinkPicture->isHidden(), !alarm);
+        QCOMPARE(ui::blinkPicture(w)->isHidden(), !alarm);
         QCOMPARE(f.windows.flashes, flashes);
     };
     expectLook(false, 0);
@@ -186,7 +186,7 @@ void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
     f.tickAfter(300); // phase 3
     expectLook(true, 1);
     // The last line drawn in the alarm look is every display line, not only the time.
-    QCOMPARE(w.soundLine->palette().color(QPalette::Base), alarmBackground);
+    QCOMPARE(ui::soundLine(w)->palette().color(QPalette::Base), alarmBackground);
 
     // A new positive count ends the alarm at the next tick.
     w.setRemainingSeconds(60);
@@ -211,7 +211,7 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     WindowFixture f;
     TimerWindow &w = startWithCount(f, 1);
     w.dropFiles({u"/sounds/bell.mp3"_qs});
-    QVERIFY(w.playSoundAction->isChecked());
+    QVERIFY(ui::playSoundAction(w)->isChecked());
 
     f.tickAfter(1000); // reaches zero
     f.windows.minimizeApplication();

@@ -148,11 +148,11 @@ void TestLayout::picturesMatchTheScreenDensity()
         QCOMPARE(ratio, 2.0);
     const TimerWindow &w = *m_fixture.window;
     QCOMPARE(w.size(), QSize(188, 242));
-    for (const PictureWidget *p : {w.backgroundPicture, w.pictureButton(TimerWindow::Button::PlusFive).hover}) {
+    for (const PictureWidget *p : {ui::backgroundPicture(w), w.pictureButton(TimerWindow::Button::PlusFive).hover}) {
         QVERIFY(!p->picture().isNull());
         QCOMPARE(p->picture().devicePixelRatio(), ratio > 1.0 ? 2.0 : 1.0);
         QCOMPARE(p->picture().deviceIndependentSize().toSize(),
-                 p == w.backgroundPicture ? QSize(188, 242) : QSize(56, 56));
+                 p == ui::backgroundPicture(w) ? QSize(188, 242) : QSize(56, 56));
     }
 }
 

@@ -132,7 +132,7 @@ void TestManualTime::presetsDuringTheAlarmStopTheSoundButKeepTopmost()
 
     WindowFixture f;
     TimerWindow &w = startInAlarm(f);
-    w.presetActions.at(entry)->trigger();
+    ui::presetActions(w).at(entry)->trigger();
     QCOMPARE(w.remainingSeconds(), expected);
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(f.windows.topmost);
@@ -170,7 +170,7 @@ void TestManualTime::targetSelectionBlocksThePictureButtonsOnly()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    w.targetTimeAction->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, QStringLiteral("11:2"));
 
     switch (action) {
@@ -178,15 +178,15 @@ void TestManualTime::targetSelectionBlocksThePictureButtonsOnly()
     case Action::PlusFive: clickButton(w, Button::PlusFive); break;
     case Action::MinusOne: clickButton(w, Button::MinusOne); break;
     case Action::MinusFive: clickButton(w, Button::MinusFive); break;
-    case Action::Preset8: w.presetActions.at(1)->trigger(); break;
-    case Action::StartAgain: w.targetTimeAction->trigger(); break;
+    case Action::Preset8: ui::presetActions(w).at(1)->trigger(); break;
+    case Action::StartAgain: ui::targetTimeAction(w)->trigger(); break;
     }
 
     QCOMPARE(w.remainingSeconds(), expected);
     // Still selecting, with what was typed so far.
     QVERIFY(w.timeSelectionActive());
-    QVERIFY(w.targetTimeBox->hasFocus());
-    QCOMPARE(w.targetTimeBox->currentText(), QStringLiteral("11:2"));
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("11:2"));
 }
 
 void TestManualTime::typedValueAppliesWhenTheFieldIsLeft_data()
@@ -226,13 +226,13 @@ void TestManualTime::typedValueAppliesWhenTheFieldIsLeft()
     playSound(w);
     w.setRemainingSeconds(count);
     f.tickAfter(0);
-    SkinEdit *field = minutesField ? w.minutesField : w.secondsField;
+    SkinEdit *field = minutesField ? ui::minutesField(w) : ui::secondsField(w);
 
     typeInto(w, field, typed);
     QVERIFY(field->hasFocus());
     QVERIFY(!w.isCountdownEnabled());
     f.clock.advance(4000);
-    w.focusSink->setFocus(Qt::OtherFocusReason);
+    ui::focusSink(w)->setFocus(Qt::OtherFocusReason);
 
     QVERIFY(w.isCountdownEnabled());
     QCOMPARE(w.remainingSeconds(), applied ? countAtNextTick : count);
@@ -241,8 +241,8 @@ void TestManualTime::typedValueAppliesWhenTheFieldIsLeft()
     QCOMPARE(w.remainingSeconds(), countAtNextTick);
     // The tick writes the count back over whatever was left in the field.
     const core::RenderedTime shown = core::renderTime(countAtNextTick);
-    QCOMPARE(w.minutesField->text(), shown.minutes);
-    QCOMPARE(w.secondsField->text(), shown.seconds);
+    QCOMPARE(ui::minutesField(w)->text(), shown.minutes);
+    QCOMPARE(ui::secondsField(w)->text(), shown.seconds);
 }
 
 void TestManualTime::everyWayOfLeavingAFieldApplies_data()
@@ -264,29 +264,29 @@ void TestManualTime::everyWayOfLeavingAFieldApplies()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f, {QStringLiteral("-t12"), QStringLiteral("-sTea")});
-    typeInto(w, w.minutesField, QStringLiteral("30"));
+    typeInto(w, ui::minutesField(w), QStringLiteral("30"));
 
     if (way == u"Enter") {
-        QTest::keyClick(w.minutesField, Qt::Key_Return);
+        QTest::keyClick(ui::minutesField(w), Qt::Key_Return);
     } else if (way == u"Tab") {
-        QTest::keyClick(w.minutesField, Qt::Key_Tab);
+        QTest::keyClick(ui::minutesField(w), Qt::Key_Tab);
     } else if (way == u"seconds") {
-        click(w, centreOf(w.secondsField));
+        click(w, centreOf(ui::secondsField(w)));
     } else if (way == u"background") {
         click(w, background);
     } else {
-        QVERIFY(w.reminderLine->isVisible());
-        click(w, centreOf(w.reminderLine));
+        QVERIFY(ui::reminderLine(w)->isVisible());
+        click(w, centreOf(ui::reminderLine(w)));
     }
 
     QCOMPARE(w.remainingSeconds(), 1800);
-    QCOMPARE(w.minutesField->text(), QStringLiteral("30"));
-    QVERIFY(!w.minutesField->hasFocus());
-    QCOMPARE(w.secondsField->hasFocus(), staysInAField);
+    QCOMPARE(ui::minutesField(w)->text(), QStringLiteral("30"));
+    QVERIFY(!ui::minutesField(w)->hasFocus());
+    QCOMPARE(ui::secondsField(w)->hasFocus(), staysInAField);
     QCOMPARE(w.isCountdownEnabled(), !staysInAField);
-    QCOMPARE(w.hintLine->isVisible(), staysInAField);
+    QCOMPARE(ui::hintLine(w)->isVisible(), staysInAField);
     if (!staysInAField)
-        QVERIFY(w.focusSink->hasFocus());
+        QVERIFY(ui::focusSink(w)->hasFocus());
 }
 
 void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored_data()
@@ -310,16 +310,16 @@ void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    typeInto(w, w.minutesField, minutes);
-    QTest::keyClick(w.minutesField, Qt::Key_Tab);
+    typeInto(w, ui::minutesField(w), minutes);
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Tab);
     QCOMPARE(w.remainingSeconds(), 720);
-    QVERIFY(w.secondsField->hasFocus());
+    QVERIFY(ui::secondsField(w)->hasFocus());
     // Straight from field to field: no tick in between has rewritten the minutes.
-    QCOMPARE(w.minutesField->text(), minutes);
+    QCOMPARE(ui::minutesField(w)->text(), minutes);
 
-    w.secondsField->selectAll();
-    QTest::keyClicks(w.secondsField, seconds);
-    QTest::keyClick(w.secondsField, Qt::Key_Return);
+    ui::secondsField(w)->selectAll();
+    QTest::keyClicks(ui::secondsField(w), seconds);
+    QTest::keyClick(ui::secondsField(w), Qt::Key_Return);
     QCOMPARE(w.remainingSeconds(), expected);
 }
 
@@ -327,15 +327,15 @@ void TestManualTime::minutesWithHugeSecondsAreRefused()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    typeInto(w, w.secondsField, QStringLiteral("2147483647"));
-    QTest::keyClick(w.secondsField, Qt::Key_Backtab);
+    typeInto(w, ui::secondsField(w), QStringLiteral("2147483647"));
+    QTest::keyClick(ui::secondsField(w), Qt::Key_Backtab);
     // Seconds above 59 count as 59.
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
-    QVERIFY(w.minutesField->hasFocus());
+    QVERIFY(ui::minutesField(w)->hasFocus());
 
-    w.minutesField->selectAll();
-    QTest::keyClicks(w.minutesField, QStringLiteral("999"));
-    QTest::keyClick(w.minutesField, Qt::Key_Return);
+    ui::minutesField(w)->selectAll();
+    QTest::keyClicks(ui::minutesField(w), QStringLiteral("999"));
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Return);
     // 999 minutes and the seconds field's 2147483647 do not fit the count.
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
 }
@@ -344,40 +344,40 @@ void TestManualTime::hintLineShowsWhileAFieldHasTheFocus()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    QVERIFY(w.hintLine->isHidden());
+    QVERIFY(ui::hintLine(w)->isHidden());
 
-    click(w, centreOf(w.minutesField));
-    QVERIFY(w.hintLine->isVisible());
-    QCOMPARE(w.hintLine->text(), QStringLiteral("Enter Minutes:"));
+    click(w, centreOf(ui::minutesField(w)));
+    QVERIFY(ui::hintLine(w)->isVisible());
+    QCOMPARE(ui::hintLine(w)->text(), QStringLiteral("Enter Minutes:"));
 
-    QTest::keyClick(w.minutesField, Qt::Key_Tab);
-    QVERIFY(w.hintLine->isVisible());
-    QCOMPARE(w.hintLine->text(), QStringLiteral("Enter Seconds:"));
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Tab);
+    QVERIFY(ui::hintLine(w)->isVisible());
+    QCOMPARE(ui::hintLine(w)->text(), QStringLiteral("Enter Seconds:"));
 
-    QTest::keyClick(w.secondsField, Qt::Key_Return);
-    QVERIFY(w.hintLine->isHidden());
+    QTest::keyClick(ui::secondsField(w), Qt::Key_Return);
+    QVERIFY(ui::hintLine(w)->isHidden());
 }
 
 void TestManualTime::enteringAnEmptiedFieldKeepsTheRememberedValue()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    typeInto(w, w.minutesField, QStringLiteral("\b"));
+    typeInto(w, ui::minutesField(w), QStringLiteral("\b"));
     f.clock.advance(10'000);
-    QTest::keyClick(w.minutesField, Qt::Key_Tab);
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Tab);
     // Back into the still empty field before any tick has rewritten it.
-    QTest::keyClick(w.secondsField, Qt::Key_Backtab);
-    QVERIFY(w.minutesField->hasFocus());
-    QVERIFY(w.minutesField->text().isEmpty());
+    QTest::keyClick(ui::secondsField(w), Qt::Key_Backtab);
+    QVERIFY(ui::minutesField(w)->hasFocus());
+    QVERIFY(ui::minutesField(w)->text().isEmpty());
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(f.dialogs.informations.isEmpty());
     QVERIFY(!w.isCountdownEnabled());
-    QVERIFY(w.hintLine->isVisible());
+    QVERIFY(ui::hintLine(w)->isVisible());
 
     // 12 is still the value remembered on the first entry, so it is no change: the
     // count catches up the ten seconds instead of starting again from 12:00.
-    QTest::keyClicks(w.minutesField, QStringLiteral("12"));
-    QTest::keyClick(w.minutesField, Qt::Key_Return);
+    QTest::keyClicks(ui::minutesField(w), QStringLiteral("12"));
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Return);
     f.tickAfter(0);
     QCOMPARE(w.remainingSeconds(), 710);
 }
@@ -386,12 +386,12 @@ void TestManualTime::fieldsTakeDigitsOnly()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    typeInto(w, w.secondsField, QStringLiteral("3a -X.!4"));
-    QCOMPARE(w.secondsField->text(), QStringLiteral("34"));
-    QTest::keyClick(w.secondsField, Qt::Key_Backspace);
-    QCOMPARE(w.secondsField->text(), QStringLiteral("3"));
-    QTest::keyClick(w.secondsField, Qt::Key_Return);
-    QCOMPARE(w.secondsField->text(), QStringLiteral("3"));
+    typeInto(w, ui::secondsField(w), QStringLiteral("3a -X.!4"));
+    QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("34"));
+    QTest::keyClick(ui::secondsField(w), Qt::Key_Backspace);
+    QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("3"));
+    QTest::keyClick(ui::secondsField(w), Qt::Key_Return);
+    QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("3"));
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 3);
 }
 
@@ -402,27 +402,27 @@ void TestManualTime::clipboardCopiesAndCutsButNeverPastes()
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
 
-    click(w, centreOf(w.minutesField));
-    QTest::keyClick(w.minutesField, Qt::Key_C, Qt::ControlModifier);
+    click(w, centreOf(ui::minutesField(w)));
+    QTest::keyClick(ui::minutesField(w), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("12"));
-    QTest::keyClick(w.minutesField, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(ui::minutesField(w), Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QStringLiteral("12"));
-    QVERIFY(w.minutesField->text().isEmpty());
+    QVERIFY(ui::minutesField(w)->text().isEmpty());
 
     clipboard->setText(QStringLiteral("45"));
     if (clipboard->supportsSelection())
         clipboard->setText(QStringLiteral("45"), QClipboard::Selection);
-    QTest::keyClick(w.minutesField, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(w.minutesField, Qt::Key_Insert, Qt::ShiftModifier);
-    QTest::mouseClick(w.minutesField, Qt::MiddleButton);
-    QVERIFY(w.minutesField->text().isEmpty());
+    QTest::keyClick(ui::minutesField(w), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(ui::minutesField(w), Qt::MiddleButton);
+    QVERIFY(ui::minutesField(w)->text().isEmpty());
 
     QStringList entries;
-    const QMenu *menu = withPopup(&w, [&] { click(w, centreOf(w.minutesField), Qt::RightButton); },
+    const QMenu *menu = withPopup(&w, [&] { click(w, centreOf(ui::minutesField(w)), Qt::RightButton); },
                                   [&](QMenu *m) { entries = entryTexts(m); });
     QVERIFY(menu);
     QCOMPARE(entries, (QStringList{QStringLiteral("Cut"), QStringLiteral("Copy")}));
-    QVERIFY(w.minutesField->text().isEmpty());
+    QVERIFY(ui::minutesField(w)->text().isEmpty());
 }
 
 QTEST_MAIN(TestManualTime)

@@ -180,7 +180,7 @@ void TestPictureButtons::targetTimeLampStaysWhileSelecting()
     QVERIFY(!lit(w, Button::SetTime));
     QVERIFY(pressed(w, Button::SetTime));
 
-    QTest::keyClick(w.targetTimeBox, Qt::Key_Return);
+    QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return);
     QVERIFY(!pressed(w, Button::SetTime));
 }
 

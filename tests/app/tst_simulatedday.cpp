@@ -123,7 +123,7 @@ public:
             m_w.takeFiveMinutes();
             return QStringLiteral("-5");
         case 4: {
-            QAction *preset = m_w.presetActions.at(int(m_random.bounded(quint32(m_w.presetActions.size()))));
+            QAction *preset = ui::presetActions(m_w).at(int(m_random.bounded(quint32(ui::presetActions(m_w).size()))));
             m_w.setPreset(preset);
             *ceiling = std::max(before, preset->data().toInt() * 60);
             return QStringLiteral("preset ") + preset->text();
@@ -131,7 +131,7 @@ public:
         case 5: {
             const QString typed = typedNumber(m_random.bounded(5u) == 0 ? 999 : 60);
             m_w.enterMinutes();
-            m_w.minutesField->setText(typed);
+            ui::minutesField(m_w)->setText(typed);
             m_w.leaveMinutes();
             *ceiling = std::max(before, 999 * 60 + 59);
             return QStringLiteral("minutes typed: ") + typed;
@@ -139,7 +139,7 @@ public:
         case 6: {
             const QString typed = typedNumber(99);
             m_w.enterSeconds();
-            m_w.secondsField->setText(typed);
+            ui::secondsField(m_w)->setText(typed);
             m_w.leaveSeconds();
             *ceiling = before / 60 * 60 + 59;
             return QStringLiteral("seconds typed: ") + typed;
@@ -195,9 +195,9 @@ private:
         QString text;
         switch (m_random.bounded(4u)) {
         case 0: // one of the offered quarter hours
-            if (m_w.targetTimeBox->count() > 0)
-                text = m_w.targetTimeBox->itemText(
-                    int(m_random.bounded(quint32(m_w.targetTimeBox->count()))));
+            if (ui::targetTimeBox(m_w)->count() > 0)
+                text = ui::targetTimeBox(m_w)->itemText(
+                    int(m_random.bounded(quint32(ui::targetTimeBox(m_w)->count()))));
             break;
         case 1: // a typed clock time, possibly in the past or too far ahead
             text = QStringLiteral("%1:%2").arg(m_random.bounded(24u)).arg(m_random.bounded(60u), 2, 10, QLatin1Char('0'));
@@ -209,7 +209,7 @@ private:
             break;
         }
         if (!text.isEmpty())
-            m_w.targetTimeBox->setEditText(text);
+            ui::targetTimeBox(m_w)->setEditText(text);
         m_w.confirmTargetTime();
         // A target lies at most 16 hours ahead.
         *ceiling = std::max(before, 16 * 3600 + 59);
@@ -247,7 +247,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
     f.dialogs.answers.clear(); // the open dialog, when it comes up, is cancelled
     TimerWindow &w = f.start();
     // Ticks come from this loop alone, also while it lets the window handle its events.
-    w.countdownTimer->blockSignals(true);
+    ui::countdownTimer(w)->blockSignals(true);
     f.tickAfter(0);
     QVERIFY(w.mediaLoaded());
 
@@ -307,7 +307,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
         const std::int64_t setBack = interval < 0 ? -interval / 1000 + 1 : 0;
         QVERIFY2(std::int64_t(after) - before <= setBack, qPrintable(where(tick)));
         const core::RenderedTime shown = core::renderTime(after);
-        QVERIFY2(w.minutesField->text() == shown.minutes && w.secondsField->text() == shown.seconds,
+        QVERIFY2(ui::minutesField(w)->text() == shown.minutes && ui::secondsField(w)->text() == shown.seconds,
                  qPrintable(where(tick)));
 
         if (atZero) {

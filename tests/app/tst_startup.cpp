@@ -58,7 +58,7 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()
             && (watched->inherits("InfoWindow") || watched->objectName() == u"InfoWindow")) {
             ++shows;
-            focusOnSinkAtShow = m_window->focusWidget() == m_window->focusSink;
+            focusOnSinkAtShow = m_window->focusWidget() == ui::focusSink(*m_window);
             topmostCallsAtShow = m_windows->topmostCalls.size();
         }
         return false;
@@ -114,13 +114,13 @@ void TestStartup::countdownFromCommandLine()
     f.writeSettings(knownSettings);
     TimerWindow &w = f.start(parameters);
     QCOMPARE(w.remainingSeconds(), remaining);
-    QCOMPARE(w.minutesField->text(), minutesBeforeTick);
-    QCOMPARE(w.secondsField->text(), u"00"_qs);
-    QVERIFY(w.reminderLine->isHidden());
+    QCOMPARE(ui::minutesField(w)->text(), minutesBeforeTick);
+    QCOMPARE(ui::secondsField(w)->text(), u"00"_qs);
+    QVERIFY(ui::reminderLine(w)->isHidden());
 
     f.tickAfter(0);
     QCOMPARE(w.remainingSeconds(), remaining);
-    QCOMPARE(w.minutesField->text(), minutesAfterTick);
+    QCOMPARE(ui::minutesField(w)->text(), minutesAfterTick);
     QVERIFY(!w.alarmLatch());
     QCOMPARE(f.windows.topmostCalls, QList<bool>{false});
 }
@@ -156,15 +156,15 @@ void TestStartup::reminderText()
     TimerWindow &w = f.start(parameters);
 
     QCOMPARE(w.remainingSeconds(), remaining);
-    QCOMPARE(w.reminderLine->text(), firstText);
-    QVERIFY(!w.reminderLine->isHidden());
-    QCOMPARE(w.reminderLine->y(), firstTop);
-    QCOMPARE(w.remindLaterButton->isHidden(), !reminderMode);
-    QCOMPARE(w.remindLaterButton->text(), u"Remind me later!"_qs);
-    for (SkinEdit *field : {w.soundLine, w.minutesField, w.colonField, w.secondsField})
+    QCOMPARE(ui::reminderLine(w)->text(), firstText);
+    QVERIFY(!ui::reminderLine(w)->isHidden());
+    QCOMPARE(ui::reminderLine(w)->y(), firstTop);
+    QCOMPARE(ui::remindLaterButton(w)->isHidden(), !reminderMode);
+    QCOMPARE(ui::remindLaterButton(w)->text(), u"Remind me later!"_qs);
+    for (SkinEdit *field : {ui::soundLine(w), ui::minutesField(w), ui::colonField(w), ui::secondsField(w)})
         QCOMPARE(field->isHidden(), reminderMode);
     if (!reminderMode)
-        QCOMPARE(w.soundLine->y(), 85); // moved down below the reminder text
+        QCOMPARE(ui::soundLine(w)->y(), 85); // moved down below the reminder text
 
     // A count of zero raises the alarm in the first tick itself, right after that tick
     // made the window non-topmost.
@@ -184,10 +184,10 @@ void TestStartup::firstStartPlacesWindowAndMarksInfo()
     // A quarter across, halves to even: round(341.5 - 94) = 248; round(384 - 121) = 263.
     QCOMPARE(w.pos(), QPoint(248, 263));
     QVERIFY(w.showInfoOnFirstTick());
-    QVERIFY(!w.playSoundAction->isChecked());
-    QCOMPARE(w.soundLine->text(), u"Select MP3"_qs);
-    QVERIFY(w.reminderLine->isHidden());
-    QVERIFY(w.targetTimeOkButton->isHidden());
+    QVERIFY(!ui::playSoundAction(w)->isChecked());
+    QCOMPARE(ui::soundLine(w)->text(), u"Select MP3"_qs);
+    QVERIFY(ui::reminderLine(w)->isHidden());
+    QVERIFY(ui::targetTimeOkButton(w)->isHidden());
     QVERIFY(!w.mediaLoaded());
 
     WindowFixture known;
@@ -202,14 +202,14 @@ void TestStartup::firstTickOpensInfoBeforeFocusMoves()
     TimerWindow &w = f.start();
     QVERIFY(w.showInfoOnFirstTick());
     // Any control but the sink, so that the spy sees when the focus moves.
-    w.soundLine->setFocus();
-    QCOMPARE(w.focusWidget(), w.soundLine);
+    ui::soundLine(w)->setFocus();
+    QCOMPARE(w.focusWidget(), ui::soundLine(w));
 
     InfoShowSpy spy(&w, &f.windows);
     f.tickAfter(0);
 
     QVERIFY(!w.showInfoOnFirstTick());
-    QCOMPARE(w.focusWidget(), w.focusSink);
+    QCOMPARE(w.focusWidget(), ui::focusSink(w));
     if (spy.shows > 0) {
         QCOMPARE(spy.shows, 1);
         QVERIFY(!spy.focusOnSinkAtShow);
@@ -232,7 +232,7 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
     QVERIFY(!f.tray.shown);
     QVERIFY(!created.acceptDrops());
     QVERIFY(!created.isCountdownEnabled());
-    QVERIFY(created.startUpTimer->isActive());
+    QVERIFY(ui::startUpTimer(created)->isActive());
 
     WindowFixture g;
     g.writeSettings(knownSettings);
@@ -240,14 +240,14 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
     QVERIFY(g.tray.shown);
     QCOMPARE(g.tray.adds, 1);
     QCOMPARE(g.tray.toolTip, u"5:00"_qs); // the fields as they stand, before any tick
-    QCOMPARE(g.tray.menu, w.popupMenu);
+    QCOMPARE(g.tray.menu, ui::popupMenu(w));
     QVERIFY(w.acceptDrops());
     QVERIFY(w.isCountdownEnabled());
-    QVERIFY(!w.startUpTimer->isActive());
-    QCOMPARE(w.countdownTimer->interval(), 1);
+    QVERIFY(!ui::startUpTimer(w)->isActive());
+    QCOMPARE(ui::countdownTimer(w)->interval(), 1);
 
     g.tickAfter(0);
-    QCOMPARE(w.countdownTimer->interval(), 300);
+    QCOMPARE(ui::countdownTimer(w)->interval(), 300);
     QCOMPARE(g.tray.toolTip, u"05:00"_qs);
 }
 

@@ -19,8 +19,8 @@ enum class Confirm { Enter, OkButton, PictureButton, Background };
 void confirm(TimerWindow &w, Confirm how)
 {
     switch (how) {
-    case Confirm::Enter: QTest::keyClick(w.targetTimeBox, Qt::Key_Return); break;
-    case Confirm::OkButton: click(w, centreOf(w.targetTimeOkButton)); break;
+    case Confirm::Enter: QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return); break;
+    case Confirm::OkButton: click(w, centreOf(ui::targetTimeOkButton(w))); break;
     case Confirm::PictureButton: clickButton(w, Button::SetTime); break;
     case Confirm::Background: click(w, background); break;
     }
@@ -28,23 +28,23 @@ void confirm(TimerWindow &w, Confirm how)
 
 QString shownTime(const TimerWindow &w)
 {
-    return w.minutesField->text() + u':' + w.secondsField->text();
+    return ui::minutesField(w)->text() + u':' + ui::secondsField(w)->text();
 }
 
 /// The window as it is once the selection has ended, whatever the outcome.
 void verifySelectionEnded(const TimerWindow &w)
 {
     QVERIFY(!w.timeSelectionActive());
-    QVERIFY(w.targetTimeBox->isHidden());
-    QVERIFY(w.targetTimeOkButton->isHidden());
-    QVERIFY(w.hintLine->isHidden());
+    QVERIFY(ui::targetTimeBox(w)->isHidden());
+    QVERIFY(ui::targetTimeOkButton(w)->isHidden());
+    QVERIFY(ui::hintLine(w)->isHidden());
     QVERIFY(!w.hoverState().isVisible(Button::SetTime, TimerWindow::Look::Active));
-    QVERIFY(w.minutesField->isVisible());
-    QVERIFY(w.colonField->isVisible());
-    QVERIFY(w.secondsField->isVisible());
+    QVERIFY(ui::minutesField(w)->isVisible());
+    QVERIFY(ui::colonField(w)->isVisible());
+    QVERIFY(ui::secondsField(w)->isVisible());
     // No time field was entered on the way: the count runs.
-    QVERIFY(!w.minutesField->hasFocus());
-    QVERIFY(!w.secondsField->hasFocus());
+    QVERIFY(!ui::minutesField(w)->hasFocus());
+    QVERIFY(!ui::secondsField(w)->hasFocus());
     QVERIFY(w.isCountdownEnabled());
 }
 
@@ -118,7 +118,7 @@ void TestTargetTime::confirmedTimeSetsTheCount()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(startAt);
-    w.targetTimeAction->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
     f.clock.setLocalTime(confirmAt);
     confirm(w, Confirm::Enter);
@@ -149,13 +149,13 @@ void TestTargetTime::tooFarAheadIsRefusedWithOneMessage()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.targetTimeAction->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
     QCOMPARE(f.dialogs.informations, QStringList{refusal});
     QCOMPARE(w.remainingSeconds(), 720);
-    QCOMPARE(w.targetTimeBox->currentText(), normalised);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), normalised);
     verifySelectionEnded(w);
 }
 
@@ -187,7 +187,7 @@ void TestTargetTime::everyWayOfConfirmingConfirmsOnce()
     f.clock.setLocalTime(QTime(10, 20, 0));
     clickButton(w, Button::SetTime);
     QVERIFY(w.timeSelectionActive());
-    QVERIFY(w.targetTimeBox->hasFocus());
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
     typeTarget(w, typed);
     confirm(w, how);
 
@@ -211,14 +211,14 @@ void TestTargetTime::unchangedStartTextKeepsTheCount()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.targetTimeAction->trigger();
-    QCOMPARE(w.targetTimeBox->currentText(), QStringLiteral("10:20"));
+    ui::targetTimeAction(w)->trigger();
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("10:20"));
     if (!typed.isEmpty())
         typeTarget(w, typed);
     f.clock.advance(30'000);
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.targetTimeBox->currentText(), QStringLiteral("10:20"));
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("10:20"));
     QVERIFY(f.dialogs.informations.isEmpty());
     verifySelectionEnded(w);
     // The half minute spent selecting is not taken off.
@@ -254,9 +254,9 @@ void TestTargetTime::listOffersTheComingQuarterHours()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(at);
-    w.targetTimeAction->trigger();
+    ui::targetTimeAction(w)->trigger();
 
-    const QComboBox *box = w.targetTimeBox;
+    const QComboBox *box = ui::targetTimeBox(w);
     QCOMPARE(box->count(), entries);
     for (int i = 0; i < first.size(); ++i)
         QCOMPARE(box->itemText(i), first.at(i));
@@ -284,21 +284,21 @@ void TestTargetTime::startingWhileATimeFieldHasTheFocusAppliesIt()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    typeInto(w, w.minutesField, QStringLiteral("30"));
-    QVERIFY(w.minutesField->hasFocus());
+    typeInto(w, ui::minutesField(w), QStringLiteral("30"));
+    QVERIFY(ui::minutesField(w)->hasFocus());
 
     if (way == u"menu")
-        w.targetTimeAction->trigger();
+        ui::targetTimeAction(w)->trigger();
     else if (way == u"picture")
         clickButton(w, Button::SetTime);
     else
-        click(w, centreOf(w.colonField));
+        click(w, centreOf(ui::colonField(w)));
 
     QVERIFY(w.timeSelectionActive());
     QCOMPARE(w.remainingSeconds(), 1800);
-    QVERIFY(w.targetTimeBox->hasFocus());
-    QVERIFY(w.hintLine->isVisible());
-    QCOMPARE(w.hintLine->text(), QStringLiteral("Select Time:"));
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
+    QVERIFY(ui::hintLine(w)->isVisible());
+    QCOMPARE(ui::hintLine(w)->text(), QStringLiteral("Select Time:"));
     QCOMPARE(w.isCountdownEnabled(), countRunsDuringSelection);
 }
 
@@ -320,22 +320,22 @@ void TestTargetTime::remindMeLaterChoosesANewTime()
     f.clock.setLocalTime(QTime(10, 20, 0));
     TimerWindow &w = startReturning(f, {QStringLiteral("-t0"), QStringLiteral("-sTea_time")}, true);
     QCOMPARE(f.player.mode(), Mode::Playing);
-    QVERIFY(w.remindLaterButton->isVisible());
+    QVERIFY(ui::remindLaterButton(w)->isVisible());
 
-    click(w, centreOf(w.remindLaterButton));
+    click(w, centreOf(ui::remindLaterButton(w)));
     QVERIFY(w.timeSelectionActive());
     QCOMPARE(f.player.mode(), Mode::Stopped);
-    QVERIFY(w.targetTimeBox->hasFocus());
+    QVERIFY(ui::targetTimeBox(w)->hasFocus());
     if (!typed.isEmpty())
         typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
     QCOMPARE(w.remainingSeconds(), count);
     verifySelectionEnded(w);
-    QVERIFY(w.reminderLine->isVisible());
-    QCOMPARE(w.reminderLine->text(), QStringLiteral("Tea time"));
-    QVERIFY(w.soundLine->isHidden());
-    QVERIFY(w.remindLaterButton->isHidden());
+    QVERIFY(ui::reminderLine(w)->isVisible());
+    QCOMPARE(ui::reminderLine(w)->text(), QStringLiteral("Tea time"));
+    QVERIFY(ui::soundLine(w)->isHidden());
+    QVERIFY(ui::remindLaterButton(w)->isHidden());
 
     f.tickAfter(300);
     QCOMPARE(w.alarmLatch(), count == 0);
@@ -367,16 +367,16 @@ void TestTargetTime::textLinesAfterTheSelection()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f, parameters);
-    QCOMPARE(w.reminderLine->isVisible(), firstBefore);
-    QCOMPARE(w.soundLine->isVisible(), secondBefore);
+    QCOMPARE(ui::reminderLine(w)->isVisible(), firstBefore);
+    QCOMPARE(ui::soundLine(w)->isVisible(), secondBefore);
 
-    w.targetTimeAction->trigger();
-    QVERIFY(w.reminderLine->isHidden());
-    QVERIFY(w.soundLine->isHidden());
+    ui::targetTimeAction(w)->trigger();
+    QVERIFY(ui::reminderLine(w)->isHidden());
+    QVERIFY(ui::soundLine(w)->isHidden());
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.reminderLine->isVisible(), firstAfter);
-    QCOMPARE(w.soundLine->isVisible(), secondAfter);
+    QCOMPARE(ui::reminderLine(w)->isVisible(), firstAfter);
+    QCOMPARE(ui::soundLine(w)->isVisible(), secondAfter);
 }
 
 void TestTargetTime::lettersAreDiscardedInTheBox_data()
@@ -397,9 +397,9 @@ void TestTargetTime::lettersAreDiscardedInTheBox()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
-    w.targetTimeAction->trigger();
+    ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
-    QCOMPARE(w.targetTimeBox->currentText(), kept);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), kept);
 }
 
 QTEST_MAIN(TestTargetTime)

@@ -29,14 +29,14 @@ QWidget *focusOn(TimerWindow &w, Focus where)
 {
     switch (where) {
     case Focus::Sink:
-        w.focusSink->setFocus(Qt::OtherFocusReason);
-        return w.focusSink;
+        ui::focusSink(w)->setFocus(Qt::OtherFocusReason);
+        return ui::focusSink(w);
     case Focus::MinutesField:
-        typeInto(w, w.minutesField, QStringLiteral("3"));
-        return w.minutesField;
+        typeInto(w, ui::minutesField(w), QStringLiteral("3"));
+        return ui::minutesField(w);
     case Focus::TargetBox:
-        w.targetTimeAction->trigger();
-        return w.targetTimeBox;
+        ui::targetTimeAction(w)->trigger();
+        return ui::targetTimeBox(w);
     }
     return nullptr;
 }
@@ -121,7 +121,7 @@ void TestTray::menuOffersRestoreOrMinimize()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     if (minimised)
-        w.minimizeAction->trigger();
+        ui::minimizeAction(w)->trigger();
     QCOMPARE(w.isVisible(), !minimised);
 
     f.windows.cursor = QPoint(120, 80);
@@ -135,8 +135,8 @@ void TestTray::menuOffersRestoreOrMinimize()
                 entries.removeOne(QString(a->text()).remove(u'&'));
         }
     });
-    QCOMPARE(menu, w.popupMenu);
-    QCOMPARE(f.tray.menu, w.popupMenu);
+    QCOMPARE(menu, ui::popupMenu(w));
+    QCOMPARE(f.tray.menu, ui::popupMenu(w));
     QCOMPARE(at, f.windows.cursor);
     QCOMPARE(entries.contains(QStringLiteral("Restore")), minimised);
     QCOMPARE(entries.contains(QStringLiteral("Minimize")), !minimised);
@@ -147,11 +147,11 @@ void TestTray::restoreFromTheTrayMenu()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    QTest::keyClick(w.focusSink, Qt::Key_F12);
+    QTest::keyClick(ui::focusSink(w), Qt::Key_F12);
     QVERIFY(w.isHidden());
 
     withPopup(&w, [&] { f.tray.clickRight(); }, [&](QMenu *m) {
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(w.restoreAction).center());
+        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(ui::restoreAction(w)).center());
     });
     QVERIFY(w.isVisible());
     QVERIFY(!f.windows.minimized);
@@ -172,7 +172,7 @@ void TestTray::trayLeftClickRestores()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     if (minimised)
-        w.minimizeAction->trigger();
+        ui::minimizeAction(w)->trigger();
     const QPoint place = w.pos();
 
     f.tray.clickLeft();
@@ -187,11 +187,11 @@ void TestTray::escapeWhileTypingClosesAndSaves()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     QFile::remove(w.settingsFilePath());
-    typeInto(w, w.minutesField, QStringLiteral("3"));
-    QCOMPARE(w.minutesField->text(), QStringLiteral("3"));
+    typeInto(w, ui::minutesField(w), QStringLiteral("3"));
+    QCOMPARE(ui::minutesField(w)->text(), QStringLiteral("3"));
 
     // The field kept the typed key for itself; the next key is the window's all the same.
-    QTest::keyClick(w.minutesField, Qt::Key_Escape);
+    QTest::keyClick(ui::minutesField(w), Qt::Key_Escape);
     QVERIFY(w.isHidden());
     QVERIFY(!f.tray.shown);
     QVERIFY(f.player.calls.contains(QStringLiteral("close")));
@@ -305,17 +305,17 @@ void TestTray::rightPressOnTheBackgroundOpensTheMenu()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    typeInto(w, w.minutesField, QStringLiteral("30"));
+    typeInto(w, ui::minutesField(w), QStringLiteral("30"));
     f.windows.cursor = QPoint(120, 80);
 
     QPoint at;
     const QMenu *menu = withPopup(&w, [&] { press(w, background, Qt::RightButton); },
                                   [&](QMenu *m) { at = m->pos(); });
     release(w, background, Qt::RightButton);
-    QCOMPARE(menu, w.popupMenu);
+    QCOMPARE(menu, ui::popupMenu(w));
     QCOMPARE(at, f.windows.cursor);
     // The press took the focus from the field, which applied what was typed.
-    QVERIFY(w.focusSink->hasFocus());
+    QVERIFY(ui::focusSink(w)->hasFocus());
     QCOMPARE(w.remainingSeconds(), 1800);
     QCOMPARE(w.pos(), QPoint(300, 200));
 }
@@ -324,7 +324,7 @@ void TestTray::visitOpensTheSiblingPage()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    w.visitVantiroAction->trigger();
+    ui::visitVantiroAction(w)->trigger();
     QCOMPARE(f.shell.opened, QList<QUrl>{platform::WebAddresses().siblingEnglish});
 }
 

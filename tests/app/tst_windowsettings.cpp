@@ -128,16 +128,16 @@ void TestWindowSettings::remembersSound()
     f.writeSettings(sound.toUtf8() + "\r\n300\r\n200\r\n\r\n\r\n");
 
     TimerWindow &w = f.start();
-    QCOMPARE(w.soundLine->text(), line);
-    QCOMPARE(w.playSoundAction->isChecked(), checked);
-    QCOMPARE(isRed(w.soundLine), red);
+    QCOMPARE(ui::soundLine(w)->text(), line);
+    QCOMPARE(ui::playSoundAction(w)->isChecked(), checked);
+    QCOMPARE(isRed(ui::soundLine(w)), red);
     QCOMPARE(f.player.fileName(), pathKept ? sound : QString());
     QVERIFY(f.dialogs.errors.isEmpty()); // never a box at start
     QCOMPARE(f.player.calls.contains(u"open"_qs), state != u"vanished");
 
     // The red line lasts until the first tick repaints the display.
     f.tickAfter(0);
-    QVERIFY(!isRed(w.soundLine));
+    QVERIFY(!isRed(ui::soundLine(w)));
 
     w.close();
     const QByteArray written = readAll(f.appDir.filePath(settingsName));
@@ -164,8 +164,8 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     TimerWindow &again = f.create();
     QVERIFY(!again.showInfoOnFirstTick());
     QCOMPARE(again.pos(), QPoint(-20, 500));
-    QCOMPARE(again.soundLine->text(), u" bell.wav"_qs);
-    QVERIFY(again.playSoundAction->isChecked());
+    QCOMPARE(ui::soundLine(again)->text(), u" bell.wav"_qs);
+    QVERIFY(ui::playSoundAction(again)->isChecked());
     QVERIFY(again.mediaLoaded());
 }
 

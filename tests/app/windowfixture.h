@@ -8,6 +8,7 @@
 #include "fakemediaplayer.h"
 #include "fakeshell.h"
 #include "faketrayicon.h"
+#include "controls.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
 #include "timerwindow.h"
@@ -69,12 +70,12 @@ struct WindowFixture
     TimerWindow &start(const QStringList &parameters = {})
     {
         create(parameters);
-        window->startUpTimer->stop();
+        ui::startUpTimer(*window)->stop();
         window->show();
         window->activateWindow();
         [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
         window->finishStartUp();
-        window->countdownTimer->blockSignals(true);
+        ui::countdownTimer(*window)->blockSignals(true);
         return *window;
     }
 

@@ -102,8 +102,8 @@ inline void typeInto(TimerWindow &w, SkinEdit *field, const QString &text)
 /// Replaces the target time box's text by typing, as after selecting it all.
 inline void typeTarget(TimerWindow &w, const QString &text)
 {
-    w.targetTimeBox->lineEdit()->selectAll();
-    QTest::keyClicks(w.targetTimeBox, text);
+    ui::targetTimeBox(w)->lineEdit()->selectAll();
+    QTest::keyClicks(ui::targetTimeBox(w), text);
 }
 
 /// Runs `opening`, which is expected to open a popup menu and wait in it (QMenu::exec);

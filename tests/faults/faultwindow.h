@@ -8,6 +8,7 @@
 #include "fakedialogs.h"
 #include "fakeshell.h"
 #include "faketrayicon.h"
+#include "../app/controls.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
 #include "timerwindow.h"
@@ -50,10 +51,10 @@ struct FaultWindow
     {
         const platform::Services services{&clock, &windows, &tray, player, &dialogs, &shell, {}};
         window = std::make_unique<TimerWindow>(services, parameters, appDir, userDir);
-        window->startUpTimer->stop();
+        ui::startUpTimer(*window)->stop();
         window->show();
         window->finishStartUp();
-        window->countdownTimer->blockSignals(true);
+        ui::countdownTimer(*window)->blockSignals(true);
         window->tick();
         return *window;
     }

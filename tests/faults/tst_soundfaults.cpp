@@ -157,7 +157,7 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
         QVERIFY2(text.startsWith(QStringLiteral("ErrorCode: 0\r\n")), qPrintable(text));
         QVERIFY2(text.size() > 14, "no reason given");
         QVERIFY(!w.mediaLoaded());
-        QVERIFY(!w.playSoundAction->isChecked());
+        QVERIFY(!ui::playSoundAction(w)->isChecked());
         qInfo("reported: %s", qPrintable(text.mid(14)));
     } else {
         QVERIFY(w.mediaLoaded());
@@ -173,7 +173,7 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
     QVERIFY(w.isCountdownEnabled());
     f.tick(1000);
     QCOMPARE(w.remainingSeconds(), before - 1);
-    QCOMPARE(w.secondsField->text(), QStringLiteral("%1").arg((before - 1) % 60, 2, 10, QLatin1Char('0')));
+    QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("%1").arg((before - 1) % 60, 2, 10, QLatin1Char('0')));
 }
 
 QTEST_MAIN(TestSoundFaults)
