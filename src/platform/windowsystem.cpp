@@ -264,8 +264,7 @@ void QtWindowSystem::setMainWindow(QWidget *window)
     if (!window)
         return;
     if (!m_activation)
-        m_activation = new ActivationWatcher(this);
-    m_activation->setParent(window);
+        m_activation = std::make_unique<ActivationWatcher>(this);
     new MappingWatcher(window, window, [this](QEvent::Type type) {
         if (type == QEvent::Show) {
             m_main->setProperty(offTaskbarProperty, QVariant());

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <memory>
+
 class QWidget;
 
 namespace platform {
@@ -83,7 +85,7 @@ private:
     QWidget *m_main = nullptr;
     Hidden m_hidden = Hidden::No;
     bool m_trayAvailable = true;
-    ActivationWatcher *m_activation = nullptr;
+    std::unique_ptr<ActivationWatcher> m_activation;
 };
 
 } // namespace platform
