@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Builds the .deb (scripts/package-test.sh [build-dir]), checks its desktop and AppStream files, installs it on this machine and
-# starts the installed program once (offscreen): it must come up, close on SIGTERM and
-# keep its settings in the per-user configuration folder, as an installed program does.
+# Builds the .deb (scripts/package-test.sh [build-dir]), checks its desktop and AppStream
+# files, runs lintian on it (any error or warning fails), installs it on this machine,
+# opens its manual page and starts the installed program once (offscreen): it must come
+# up, close on SIGTERM and keep its settings in the per-user configuration folder, as an
+# installed program does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --tests
 sudo=(); [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-for tool in appstreamcli desktop-file-validate; do
-    command -v "$tool" >/dev/null || DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends appstream desktop-file-utils
-done
 appstreamcli validate --no-net --pedantic data/org.example.BriskoTimer.metainfo.xml
 desktop-file-validate data/org.example.BriskoTimer.desktop
 
@@ -23,6 +22,10 @@ rm -f "$build"/brisko-timer_*.deb
 deb=$(ls "$build"/brisko-timer_*.deb | head -n1)
 echo "package: $deb"
 dpkg-deb --field "$deb" Depends
+# Info tags are shown for the record; errors and warnings fail. A tag that does not apply
+# is silenced only by an override that says why, shipped in the package as
+# usr/share/lintian/overrides/brisko-timer.
+lintian --fail-on error,warning --display-info "$deb"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb" >/dev/null
 
 test -x /usr/bin/brisko-timer
@@ -30,6 +33,8 @@ test -f /usr/share/applications/org.example.BriskoTimer.desktop
 test -f /usr/share/metainfo/org.example.BriskoTimer.metainfo.xml
 test -f /usr/share/icons/hicolor/48x48/apps/org.example.BriskoTimer.png
 /usr/bin/brisko-timer --version
+manual=$(man -P cat brisko-timer)      # the page is found and renders
+grep -q 'Remind me later!' <<<"$manual"
 
 home=$(mktemp -d)
 export HOME=$home XDG_CONFIG_HOME=$home/.config QT_QPA_PLATFORM=offscreen

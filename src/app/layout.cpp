@@ -18,7 +18,7 @@ using Button = TimerWindow::Button;
 
 struct ButtonInfo
 {
-    const char *name;      ///< control name between "btn" and the look
+    const char *name;      ///< control name: the button, then "Button" and the look
     const char *skinName;  ///< picture file name in the skin
     QRect bounds;
 };
@@ -82,7 +82,8 @@ void TimerWindow::createControls()
 
     const auto create = [this](Button b, int look) {
         static const char *const lookNames[] = {"Normal", "Hover", "Active"};
-        const QString name = u"btn" + QLatin1StringView(info(b).name) + QLatin1StringView(lookNames[look]);
+        QString name = QLatin1StringView(info(b).name) + u"Button" + QLatin1StringView(lookNames[look]);
+        name[0] = name[0].toLower();
         auto *w = new PictureWidget(name, this);
         PictureButton &pb = m_buttons[static_cast<int>(b)];
         (look == 0 ? pb.normal : (look == 1 ? pb.hover : pb.active)) = w;

@@ -47,8 +47,7 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     connect(m_countdownTimer, &QTimer::timeout, this, &TimerWindow::tick);
     connect(m_startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
     connect(m_services.player, &platform::MediaPlayer::finished, this, &TimerWindow::onPlayerFinished);
-    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TimerWindow::trayLeftButtonDown);
-    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TimerWindow::trayRightButtonDown);
+    connectTray();
     build(parameters);
 }
 

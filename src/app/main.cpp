@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "commandline.h"
 #include "config.h"
 #include "dialogs.h"
 #include "gstmediaplayer.h"
@@ -15,7 +16,6 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <cstring>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -102,23 +102,28 @@ void closeOnTerminationSignals(QWidget *window)
 
 int main(int argc, char *argv[])
 {
-    // The parameters as given: Qt's own options must not take any of them away.
     QStringList parameters;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(helpText, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("brisko-timer %s\n", BRISKO_VERSION);
-            return 0;
-        }
+    for (int i = 1; i < argc; ++i)
         parameters.append(QString::fromLocal8Bit(argv[i]));
+    switch (core::infoRequest(parameters)) {
+    case core::InfoRequest::Help:
+        std::fputs(helpText, stdout);
+        return 0;
+    case core::InfoRequest::Version:
+        std::printf("brisko-timer %s\n"
+                    "Copyright (c) 2026 The Brisko Timer developers; MIT License, no warranty.\n",
+                    BRISKO_VERSION);
+        return 0;
+    case core::InfoRequest::None:
+        break;
     }
 
     preferX11();
     preferPlainX11Images();
-    QApplication app(argc, argv);
+    // The parameters are the timer's own: Qt must not read -platform, -geometry, -style
+    // and the like from them, nor take one away. Its settings come from the environment.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Brisko-Timer"));
     QApplication::setApplicationVersion(QStringLiteral(BRISKO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.BriskoTimer"));
@@ -142,5 +147,10 @@ int main(int argc, char *argv[])
     // A session that ends closes the window too, so its settings are kept.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.close(); });
     window.show();
+    // Started from a terminal or a launcher, the timer is the active window, as a
+    // started program's main window is: its keys work without a click first. Window
+    // managers that keep windows off the taskbar out of their focus order (openbox) do
+    // not activate it by themselves.
+    windows.bringToFront(&window);
     return QApplication::exec();
 }

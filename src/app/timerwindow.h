@@ -25,7 +25,7 @@ class QTimer;
 /// The timer's main window: a frameless, egg-shaped device that counts down in
 /// wall-clock time and plays the user's sound at zero.
 ///
-/// Handlers carry the names of the controls and events they serve, and they are public
+/// Handlers are named for what they do, and they are public
 /// so that tests can drive them exactly as the events do. The implementation is split by
 /// concern: lifecycle.cpp (start and close), settings.cpp, tray.cpp (tray, menu, keys,
 /// dragging), countdown.cpp, manualtime.cpp, targettime.cpp, alarmplayer.cpp,
@@ -58,33 +58,6 @@ public:
         return m_buttons[static_cast<int>(b)];
     }
 
-    PictureWidget *m_backgroundPicture = nullptr;
-    PictureWidget *m_blinkPicture = nullptr;
-    SkinEdit *m_minutesField = nullptr;
-    SkinEdit *m_colonField = nullptr;
-    SkinEdit *m_secondsField = nullptr;
-    SkinEdit *m_reminderLine = nullptr;
-    SkinEdit *m_soundLine = nullptr;
-    SkinEdit *m_hintLine = nullptr;
-    QComboBox *m_targetTimeBox = nullptr;
-    QPushButton *m_targetTimeOkButton = nullptr;
-    QPushButton *m_remindLaterButton = nullptr;
-    /// Draws nothing and lies outside the window: the place the keyboard focus goes when
-    /// it is taken from the time fields.
-    QWidget *m_focusSink = nullptr;
-    QTimer *m_countdownTimer = nullptr;
-    QTimer *m_startUpTimer = nullptr;
-
-    QMenu *m_popupMenu = nullptr;
-    QMenu *m_setTimeMenu = nullptr;
-    QAction *m_infoAction = nullptr;
-    QAction *m_visitVantiroAction = nullptr;
-    QList<QAction *> m_presetActions; ///< 5, 8, 12, 15, 20, 30 minutes in their data
-    QAction *m_targetTimeAction = nullptr;
-    QAction *m_playSoundAction = nullptr;
-    QAction *m_minimizeAction = nullptr;
-    QAction *m_restoreAction = nullptr;
-    QAction *m_exitAction = nullptr;
 
     // ---- state other parts of the program read --------------------------------------
     [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
@@ -233,6 +206,7 @@ private:
 
     // tray.cpp
     void createMenu();
+    void connectTray();
     void addTrayIcon();
     void refreshTrayIcon();
     void removeTrayIcon();
@@ -246,6 +220,34 @@ private:
     void runButtonCommand(Button button);
 
     void moveFocusToSink();
+
+    PictureWidget *m_backgroundPicture = nullptr;
+    PictureWidget *m_blinkPicture = nullptr;
+    SkinEdit *m_minutesField = nullptr;
+    SkinEdit *m_colonField = nullptr;
+    SkinEdit *m_secondsField = nullptr;
+    SkinEdit *m_reminderLine = nullptr;
+    SkinEdit *m_soundLine = nullptr;
+    SkinEdit *m_hintLine = nullptr;
+    QComboBox *m_targetTimeBox = nullptr;
+    QPushButton *m_targetTimeOkButton = nullptr;
+    QPushButton *m_remindLaterButton = nullptr;
+    /// Draws nothing and lies outside the window: the place the keyboard focus goes when
+    /// it is taken from the time fields.
+    QWidget *m_focusSink = nullptr;
+    QTimer *m_countdownTimer = nullptr;
+    QTimer *m_startUpTimer = nullptr;
+
+    QMenu *m_popupMenu = nullptr;
+    QMenu *m_setTimeMenu = nullptr;
+    QAction *m_infoAction = nullptr;
+    QAction *m_visitVantiroAction = nullptr;
+    QList<QAction *> m_presetActions; ///< 5, 8, 12, 15, 20, 30 minutes in their data
+    QAction *m_targetTimeAction = nullptr;
+    QAction *m_playSoundAction = nullptr;
+    QAction *m_minimizeAction = nullptr;
+    QAction *m_restoreAction = nullptr;
+    QAction *m_exitAction = nullptr;
 
     platform::Services m_services;
     QString m_appDir;

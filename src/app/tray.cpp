@@ -78,9 +78,21 @@ QString TimerWindow::trayToolTip() const
     return tip.left(maxToolTipLength);
 }
 
+void TimerWindow::connectTray()
+{
+    connect(m_services.tray, &platform::TrayIcon::leftButtonDown, this, &TimerWindow::trayLeftButtonDown);
+    connect(m_services.tray, &platform::TrayIcon::rightButtonDown, this, &TimerWindow::trayRightButtonDown);
+    // No tray host tells when the pointer is over the icon, so the tooltip follows the
+    // fields as they change, typed digits included.
+    for (SkinEdit *field : {m_minutesField, m_secondsField})
+        connect(field, &QLineEdit::textChanged, this, &TimerWindow::refreshTrayIcon);
+    connect(m_services.tray, &platform::TrayIcon::availabilityChanged, this,
+            [this](bool available) { m_services.windows->setTrayAvailable(available); });
+    m_services.windows->setTrayAvailable(m_services.tray->isAvailable());
+}
+
 void TimerWindow::addTrayIcon()
 {
-    m_services.tray->setMenu(m_popupMenu);
     m_services.tray->add(windowIcon(), trayToolTip());
 }
 
@@ -120,6 +132,8 @@ void TimerWindow::restore()
 {
     m_services.windows->restoreApplication();
     keepOffTaskbar();
+    // Restored on request, the window takes the keyboard, as a restored window does.
+    m_services.windows->bringToFront(this);
 }
 
 void TimerWindow::visitVantiro()
@@ -131,12 +145,12 @@ void TimerWindow::trayLeftButtonDown()
 {
     m_services.windows->restoreApplication();
     keepOffTaskbar();
-    m_services.windows->bringToFront();
+    m_services.windows->bringToFront(nullptr);
 }
 
 void TimerWindow::trayRightButtonDown()
 {
-    activateWindow();
+    m_services.windows->bringToFront(this);
     openMenuAtCursor();
 }
 

@@ -43,4 +43,15 @@ CommandLine parseCommandLine(const QStringList &parameters)
     return result;
 }
 
+InfoRequest infoRequest(const QStringList &parameters)
+{
+    if (parameters.size() != 1)
+        return InfoRequest::None;
+    if (parameters.front() == u"--help")
+        return InfoRequest::Help;
+    if (parameters.front() == u"--version")
+        return InfoRequest::Version;
+    return InfoRequest::None;
+}
+
 } // namespace core

@@ -29,4 +29,11 @@ struct CommandLine
 /// Reads the parameters that follow the program's own path.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList &parameters);
 
+/// What the program does instead of starting the timer.
+enum class InfoRequest { None, Help, Version };
+
+/// "--help" or "--version" as the only parameter. Anywhere else they are ordinary
+/// parameters, so that a reminder text or a count given with them still starts the timer.
+[[nodiscard]] InfoRequest infoRequest(const QStringList &parameters);
+
 } // namespace core

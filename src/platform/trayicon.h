@@ -4,13 +4,13 @@
 #include <QObject>
 #include <QString>
 
-class QMenu;
+class QAbstractNativeEventFilter;
 class QSystemTrayIcon;
 
 namespace platform {
 
 /// The icon in the notification area. It tells the window about clicks; the window keeps
-/// its tooltip current.
+/// its tooltip current and opens its menu itself.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -21,14 +21,16 @@ public:
     virtual void add(const QIcon &icon, const QString &toolTip) = 0;
     virtual void modify(const QString &toolTip) = 0;
     virtual void remove() = 0;
-    /// The menu that a right click opens.
-    virtual void setMenu(QMenu *menu) = 0;
     [[nodiscard]] virtual bool isShown() const = 0;
+    /// Whether the desktop has a notification area for the icon to show in. An icon
+    /// that was added shows as soon as one appears.
+    [[nodiscard]] virtual bool isAvailable() const = 0;
 
 Q_SIGNALS:
     void leftButtonDown();
-    /// Emitted where the tray host leaves the menu to the program.
     void rightButtonDown();
+    /// A notification area appeared or went away.
+    void availabilityChanged(bool available);
 };
 
 class QtTrayIcon final : public TrayIcon
@@ -36,18 +38,24 @@ class QtTrayIcon final : public TrayIcon
     Q_OBJECT
 public:
     explicit QtTrayIcon(QObject *parent = nullptr);
+    ~QtTrayIcon() override;
 
     void add(const QIcon &icon, const QString &toolTip) override;
     void modify(const QString &toolTip) override;
     void remove() override;
-    void setMenu(QMenu *menu) override;
     [[nodiscard]] bool isShown() const override;
+    [[nodiscard]] bool isAvailable() const override { return m_available; }
 
 private:
     void onActivated(int reason);
+    /// Looks again whether there is a notification area, once the event loop is free.
+    void scheduleAvailabilityCheck();
+    void checkAvailability();
 
     QSystemTrayIcon *m_icon = nullptr;
-    QMenu *m_menu = nullptr;
+    bool m_available = false;
+    bool m_checkScheduled = false;
+    QAbstractNativeEventFilter *m_trayWatcher = nullptr;
 };
 
 } // namespace platform

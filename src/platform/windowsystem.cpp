@@ -4,13 +4,22 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
-#include <QWidget>
+#include <QTimer>
 #include <QVariant>
+#include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <utility>
 
 #if BRISKO_HAVE_XCB
 #include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 #endif
 
 namespace platform {
@@ -41,59 +50,259 @@ struct StateAtoms
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
     xcb_atom_t skipPager = XCB_ATOM_NONE;
+    xcb_atom_t above = XCB_ATOM_NONE;
 };
 
 const StateAtoms &stateAtoms(xcb_connection_t *c)
 {
     static const StateAtoms atoms{internAtom(c, "_NET_WM_STATE"),
                                   internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                  internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+                                  internAtom(c, "_NET_WM_STATE_SKIP_PAGER"),
+                                  internAtom(c, "_NET_WM_STATE_ABOVE")};
     return atoms;
+}
+
+/// Asks the window manager to add or remove up to two states of a mapped window.
+void sendStateRequest(xcb_connection_t *c, xcb_window_t id, bool add, xcb_atom_t first,
+                      xcb_atom_t second = XCB_ATOM_NONE)
+{
+    const StateAtoms &known = stateAtoms(c);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = known.state;
+    event.data.data32[0] = add ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
+    event.data.data32[1] = first;
+    event.data.data32[2] = second;
+    event.data.data32[3] = 1; // source: a normal application
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
+/// Writes the state a window manager reads when it starts to manage the window: off
+/// the taskbar and pager, above others while topmost. The states it holds besides stay;
+/// "above" from an earlier mapping may be out of date.
+void writeStateProperty(xcb_connection_t *c, xcb_window_t id, bool topmost)
+{
+    const StateAtoms &known = stateAtoms(c);
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, known.state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    std::vector<xcb_atom_t> atoms;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    atoms.erase(std::remove(atoms.begin(), atoms.end(), known.above), atoms.end());
+    const xcb_atom_t wanted[] = {known.skipTaskbar, known.skipPager,
+                                 topmost ? known.above : xcb_atom_t(XCB_ATOM_NONE)};
+    for (const xcb_atom_t atom : wanted) {
+        if (atom != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
+            atoms.push_back(atom);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, known.state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.data());
+}
+
+/// Ends the window manager's "show desktop" mode, which unmaps every window without
+/// minimising it. The window manager brings back the windows it hid; the timer is above
+/// them. Nothing happens where the desktop is not being shown.
+void leaveShowingDesktop(xcb_connection_t *c)
+{
+    static const xcb_atom_t showingDesktop = internAtom(c, "_NET_SHOWING_DESKTOP");
+    if (showingDesktop == XCB_ATOM_NONE)
+        return;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, showingDesktop, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    const bool showing = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4
+                         && *static_cast<const uint32_t *>(xcb_get_property_value(reply)) != 0;
+    free(reply);
+    if (!showing)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = screen->root;
+    event.type = showingDesktop;
+    event.data.data32[0] = 0;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+/// Lets a window that is about to be mapped appear in its normal state. Qt asks for the
+/// iconic state in the window's hints when it minimises the window, and leaves it there
+/// when the window manager gives the window back: the next mapping would start iconic.
+void mapNormally(xcb_connection_t *c, xcb_window_t id)
+{
+    constexpr uint32_t stateHint = 1u << 1;
+    constexpr uint32_t normalState = 1;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 12) {
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        std::vector<uint32_t> hints(data, data + xcb_get_property_value_length(reply) / 4);
+        if (!(hints[0] & stateHint) || hints[2] != normalState) {
+            hints[0] |= stateHint;
+            hints[2] = normalState;
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                                32, static_cast<uint32_t>(hints.size()), hints.data());
+        }
+    }
+    free(reply);
+}
+
+/// The X window of a widget whose native window exists; never creates one.
+xcb_window_t x11Window(const QWidget *window)
+{
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        return XCB_WINDOW_NONE;
+    const QWindow *handle = window->windowHandle();
+    return handle ? static_cast<xcb_window_t>(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
 }
 #endif
 
 /// The X window a window was last kept off the taskbar on. Hiding (minimising) clears
 /// it, since the window manager drops the state of a window that is unmapped.
 constexpr char offTaskbarProperty[] = "_brisko_off_taskbar";
+/// Whether the window is to stay above others, for the state it announces when mapped.
+constexpr char topmostProperty[] = "_brisko_topmost";
 
-/// Keeps the main window off the taskbar from its first mapping on. A widget's Show
-/// event comes after its native window exists and before that window is mapped.
+/// Keeps the main window off the taskbar from its first mapping on, and notices when
+/// the window manager gives back a window that was minimised onto the taskbar. A
+/// widget's Show event comes after its native window exists and before that window is
+/// mapped.
 class MappingWatcher final : public QObject
 {
 public:
-    MappingWatcher(WindowSystem *windows, QWidget *window)
-        : QObject(window)
-        , m_windows(windows)
+    MappingWatcher(QObject *parent, QWidget *window, std::function<void(QEvent::Type)> onEvent)
+        : QObject(parent)
         , m_window(window)
+        , m_onEvent(std::move(onEvent))
     {
         window->installEventFilter(this);
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Show)
-            m_windows->keepOffTaskbar(m_window);
+        if (watched == m_window
+            && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+            m_onEvent(event->type());
         return false;
     }
 
 private:
-    WindowSystem *m_windows;
-    QWidget *m_window;
+    QPointer<QWidget> m_window;
+    std::function<void(QEvent::Type)> m_onEvent;
 };
 
 } // namespace
 
+/// Follows which of the application's windows the user worked in last, and hands the
+/// activation back to the main window when another active window of the application
+/// closes: window managers that leave windows off the taskbar out of their focus order
+/// (openbox) would otherwise leave the timer without the keyboard.
+class QtWindowSystem::ActivationWatcher final : public QObject
+{
+public:
+    explicit ActivationWatcher(QtWindowSystem *windows)
+        : m_windows(windows)
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &ActivationWatcher::onFocusWindowChanged);
+    }
+
+    /// The application's last active window, while it is still shown.
+    [[nodiscard]] QWidget *lastActive() const
+    {
+        return m_lastActive && m_lastActive->isVisible() ? m_lastActive.data() : nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt has let go of the active window by the time its Hide event comes.
+        const QWidget *active = QApplication::activeWindow();
+        if (event->type() == QEvent::Hide && watched == m_lastActive
+            && (!active || active == m_lastActive)) {
+            // An info window closes while it has the keyboard: the timer takes it back.
+            QWidget *main = m_windows->m_main;
+            if (main && main->isVisible() && !m_windows->isApplicationMinimized())
+                main->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    void onFocusWindowChanged(QWindow *focus)
+    {
+        QWidget *active = focus ? QApplication::activeWindow() : nullptr;
+        if (!active || active == m_lastActive)
+            return; // the user went to another program, or stayed
+        if (m_lastActive)
+            m_lastActive->removeEventFilter(this);
+        m_lastActive = active;
+        if (active != m_windows->m_main)
+            active->installEventFilter(this);
+    }
+
+    QtWindowSystem *m_windows;
+    QPointer<QWidget> m_lastActive;
+};
+
+QtWindowSystem::QtWindowSystem() = default;
+
+QtWindowSystem::~QtWindowSystem() = default;
+
 void QtWindowSystem::setMainWindow(QWidget *window)
 {
     m_main = window;
-    if (window)
-        new MappingWatcher(this, window);
+    if (!window)
+        return;
+    if (!m_activation)
+        m_activation = std::make_unique<ActivationWatcher>(this);
+    new MappingWatcher(window, window, [this](QEvent::Type type) {
+        if (type == QEvent::Show) {
+            m_main->setProperty(offTaskbarProperty, QVariant());
+            announceState(m_main, true);
+        } else if (type == QEvent::WindowStateChange && m_hidden == Hidden::OnTaskbar
+                   && !m_main->isMinimized()) {
+            // Given back through the taskbar: off it again, as while it is shown.
+            m_hidden = Hidden::No;
+            setOnTaskbar(false);
+        }
+    });
 }
 
 void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
 {
-    // Toggling the flag on the QWindow changes _NET_WM_STATE_ABOVE in place; the widget
-    // flag would hide and re-create the window.
+#if BRISKO_HAVE_XCB
+    // The state is asked of the window manager directly: a stay-on-top flag changed on
+    // the QWindow would make Qt replace the X window by a new one at its next showing,
+    // so that restoring a minimised timer maps a window nobody knows yet.
+    if (xcb_connection_t *c = x11Connection()) {
+        // Asked for at every alarm tick: only a change goes to the window manager.
+        const QVariant known = window->property(topmostProperty);
+        if (known.isValid() && known.toBool() == topmost)
+            return;
+        window->setProperty(topmostProperty, topmost);
+        const xcb_window_t id = x11Window(window);
+        const xcb_atom_t above = stateAtoms(c).above;
+        if (id != XCB_WINDOW_NONE && above != XCB_ATOM_NONE && window->isVisible()) {
+            // Both ways, for a window the window manager may only be starting to manage.
+            if (!(window == m_main && m_hidden == Hidden::OnTaskbar))
+                writeStateProperty(c, id, topmost);
+            sendStateRequest(c, id, topmost, above);
+            xcb_flush(c);
+        }
+        // A hidden window announces the state when it is shown again.
+        return;
+    }
+#endif
     if (QWindow *handle = window->windowHandle())
         handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
     else
@@ -112,55 +321,67 @@ void QtWindowSystem::flash(QWidget *window)
 
 void QtWindowSystem::keepOffTaskbar(QWidget *window)
 {
+    announceState(window, false);
+}
+
+void QtWindowSystem::announceState(QWidget *window, bool beforeMapping)
+{
 #if BRISKO_HAVE_XCB
     // Never create the native window here: placed after its creation, the window's own
     // configure notice can arrive once the window manager has framed it and still read
     // as a move to the frame's first spot (0, 0), which a close right then would save.
     // The Show event before each mapping does this instead.
-    if (!window->testAttribute(Qt::WA_WState_Created))
-        return;
+    if (window == m_main && m_hidden == Hidden::OnTaskbar)
+        return; // its taskbar entry is the way back
     xcb_connection_t *c = x11Connection();
     if (!c)
         return;
-    QWindow *handle = window->windowHandle();
-    if (!handle)
-        return;
-    // Qt makes a new X window when the stay-on-top flag changed while the window was
-    // hidden (the alarm does that to a minimised timer), and the widget's own id then
-    // names the old one: the state belongs to the X window it was set on.
-    const auto id = static_cast<xcb_window_t>(handle->winId());
+    const xcb_window_t id = x11Window(window);
+    if (id == XCB_WINDOW_NONE || !window->isVisible())
+        return; // a hidden window announces its state when it is shown again
     // Asked for at every resize, minimise, restore and alarm tick: act once per mapping.
-    if (window->isVisible() && window->property(offTaskbarProperty).toULongLong() == id)
+    if (window->property(offTaskbarProperty).toULongLong() == id)
         return;
     const StateAtoms &known = stateAtoms(c);
-    const xcb_atom_t state = known.state;
-    const xcb_atom_t skipTaskbar = known.skipTaskbar;
-    const xcb_atom_t skipPager = known.skipPager;
-    if (state == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+    if (known.state == XCB_ATOM_NONE || known.skipTaskbar == XCB_ATOM_NONE)
         return;
-    // An unmapped window announces its state in the property; a mapped one has to ask
-    // the window manager. Doing both covers a window that is just being mapped.
-    const xcb_atom_t atoms[] = {skipTaskbar, skipPager};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, atoms);
-    if (window->isVisible()) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = state;
-        event.data.data32[0] = 1; // _NET_WM_STATE_ADD
-        event.data.data32[1] = skipTaskbar;
-        event.data.data32[2] = skipPager;
-        event.data.data32[3] = 1; // source: a normal application
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
-        window->setProperty(offTaskbarProperty, qulonglong(id));
+    writeStateProperty(c, id, window->property(topmostProperty).toBool());
+    if (beforeMapping && !window->isMinimized())
+        mapNormally(c, id);
+    if (!beforeMapping) {
+        // A managed window has to ask the window manager; the property above is for one
+        // that is only just being mapped.
+        sendStateRequest(c, id, true, known.skipTaskbar, known.skipPager);
+        if (window->property(topmostProperty).toBool())
+            sendStateRequest(c, id, true, known.above);
     }
+    window->setProperty(offTaskbarProperty, qulonglong(id));
     xcb_flush(c);
 #else
     Q_UNUSED(window);
+    Q_UNUSED(beforeMapping);
+#endif
+}
+
+void QtWindowSystem::setOnTaskbar(bool onTaskbar)
+{
+#if BRISKO_HAVE_XCB
+    if (!m_main)
+        return;
+    m_main->setProperty(offTaskbarProperty, QVariant());
+    if (!onTaskbar) {
+        keepOffTaskbar(m_main);
+        return;
+    }
+    xcb_connection_t *c = x11Connection();
+    const xcb_window_t id = x11Window(m_main);
+    if (!c || id == XCB_WINDOW_NONE)
+        return;
+    const StateAtoms &known = stateAtoms(c);
+    sendStateRequest(c, id, false, known.skipTaskbar, known.skipPager);
+    xcb_flush(c);
+#else
+    Q_UNUSED(onTaskbar);
 #endif
 }
 
@@ -170,34 +391,95 @@ bool QtWindowSystem::startSystemMove(QWidget *window)
     return handle && handle->startSystemMove();
 }
 
+void QtWindowSystem::setTrayAvailable(bool available)
+{
+    if (m_trayAvailable == available)
+        return;
+    m_trayAvailable = available;
+    if (!m_main)
+        return;
+    if (m_hidden == Hidden::InTray && !available) {
+        // The icon went away with the tray: the taskbar is the only way back now.
+        m_hidden = Hidden::OnTaskbar;
+        m_main->showMinimized();
+    } else if (m_hidden == Hidden::OnTaskbar && available) {
+        hideInTray();
+    }
+}
+
 void QtWindowSystem::minimizeApplication()
 {
-    if (m_minimized)
+    if (!m_main || isApplicationMinimized())
         return;
-    m_minimized = true;
-    if (m_main) {
-        m_main->hide();
-        m_main->setProperty(offTaskbarProperty, QVariant());
-    }
+    if (m_trayAvailable)
+        hideInTray();
+    else
+        minimizeOnTaskbar();
+}
+
+void QtWindowSystem::hideInTray()
+{
+    m_hidden = Hidden::InTray;
+    m_main->hide();
+    m_main->setProperty(offTaskbarProperty, QVariant());
+}
+
+void QtWindowSystem::minimizeOnTaskbar()
+{
+    // With no notification area the icon cannot show, so the taskbar holds the way back.
+    m_hidden = Hidden::OnTaskbar;
+    setOnTaskbar(true);
+    m_main->showMinimized();
 }
 
 void QtWindowSystem::restoreApplication()
 {
-    if (!m_minimized)
+    if (!m_main || !isApplicationMinimized())
         return;
-    m_minimized = false;
-    if (m_main) {
+    const Hidden was = std::exchange(m_hidden, Hidden::No);
+    // Hidden in the tray, minimised on the taskbar or by the window manager: normal again.
+    if (m_main->isMinimized())
+        m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    else if (was == Hidden::No)
+        bringBackFromDesktop();
+    if (was == Hidden::InTray)
         m_main->show();
-        // Again after showing: Qt may have mapped a new X window in place of the old one.
-        keepOffTaskbar(m_main);
-    }
+    else
+        setOnTaskbar(false);
 }
 
-void QtWindowSystem::bringToFront()
+void QtWindowSystem::bringBackFromDesktop()
 {
-    if (m_main && m_main->isVisible()) {
-        m_main->raise();
-        m_main->activateWindow();
+#if BRISKO_HAVE_XCB
+    // Asking to be activated would be refused (focus stealing prevention) or would
+    // take the keyboard from whatever the user is typing into.
+    if (xcb_connection_t *c = x11Connection())
+        leaveShowingDesktop(c);
+#endif
+}
+
+bool QtWindowSystem::isApplicationMinimized() const
+{
+    if (m_hidden != Hidden::No)
+        return true;
+    if (!m_main || !m_main->isVisible())
+        return false;
+    // Minimised by the window manager, or unmapped by it some other way ("show desktop"
+    // on openbox leaves the window in its normal state but takes it off the screen).
+    const QWindow *handle = m_main->windowHandle();
+    return m_main->isMinimized() || (handle && !handle->isExposed());
+}
+
+void QtWindowSystem::bringToFront(QWidget *window)
+{
+    QWidget *target = window;
+    if (!target && m_activation)
+        target = m_activation->lastActive();
+    if (!target)
+        target = m_main;
+    if (target && target->isVisible() && !target->isMinimized()) {
+        target->raise();
+        target->activateWindow();
     }
 }
 

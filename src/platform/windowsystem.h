@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <memory>
+
 class QWidget;
 
 namespace platform {
@@ -10,7 +12,7 @@ namespace platform {
 /// What the timer asks of the window system beyond plain widgets: staying on top,
 /// flashing, staying off the taskbar, being dragged without a title bar, and the
 /// application-wide minimised state (the timer has no taskbar button to come back
-/// through, so minimising hides its window and restoring shows it).
+/// through, so minimising hides its window in the tray and restoring shows it).
 class WindowSystem
 {
 public:
@@ -28,11 +30,19 @@ public:
     /// released. False where no window manager does it; the caller then moves by hand.
     virtual bool startSystemMove(QWidget *window) = 0;
 
+    /// Minimising hides the main window where a notification area holds the way back,
+    /// and leaves it on the taskbar, minimised, where there is none. Told whenever that
+    /// changes; a minimised window moves over to the new way back.
+    virtual void setTrayAvailable(bool available) = 0;
     virtual void minimizeApplication() = 0;
+    /// Brings the main window back however it was hidden: by the program, or by the
+    /// window manager (its minimise button, a taskbar, "show desktop").
     virtual void restoreApplication() = 0;
     [[nodiscard]] virtual bool isApplicationMinimized() const = 0;
-    /// Brings the application's window to the foreground.
-    virtual void bringToFront() = 0;
+    /// Brings `window` to the foreground and activates it; with none, the application's
+    /// last active window: the main window, or an info window when that was the last
+    /// one in use.
+    virtual void bringToFront(QWidget *window) = 0;
 
     [[nodiscard]] virtual QRect primaryScreen() const = 0;
     [[nodiscard]] virtual QPoint cursorPos() const = 0;
@@ -41,21 +51,41 @@ public:
 class QtWindowSystem final : public WindowSystem
 {
 public:
+    QtWindowSystem();
+    ~QtWindowSystem() override;
+
     void setMainWindow(QWidget *window) override;
     void setTopmost(QWidget *window, bool topmost) override;
     void flash(QWidget *window) override;
     void keepOffTaskbar(QWidget *window) override;
     bool startSystemMove(QWidget *window) override;
+    void setTrayAvailable(bool available) override;
     void minimizeApplication() override;
     void restoreApplication() override;
-    [[nodiscard]] bool isApplicationMinimized() const override { return m_minimized; }
-    void bringToFront() override;
+    [[nodiscard]] bool isApplicationMinimized() const override;
+    void bringToFront(QWidget *window) override;
     [[nodiscard]] QRect primaryScreen() const override;
     [[nodiscard]] QPoint cursorPos() const override;
 
 private:
+    class ActivationWatcher;
+    enum class Hidden { No, InTray, OnTaskbar };
+
+    /// Tells the window manager that the window stays off the taskbar, and above others
+    /// while it is topmost: in the property a window about to be mapped is read by,
+    /// otherwise by request.
+    void announceState(QWidget *window, bool beforeMapping);
+    /// For a main window that the window manager unmapped without minimising it.
+    void bringBackFromDesktop();
+    void hideInTray();
+    void minimizeOnTaskbar();
+    /// Asks the window manager to add or remove the main window's taskbar entry.
+    void setOnTaskbar(bool onTaskbar);
+
     QWidget *m_main = nullptr;
-    bool m_minimized = false;
+    Hidden m_hidden = Hidden::No;
+    bool m_trayAvailable = true;
+    std::unique_ptr<ActivationWatcher> m_activation;
 };
 
 } // namespace platform

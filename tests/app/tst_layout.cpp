@@ -43,7 +43,8 @@ void TestLayout::controlBounds_data()
     };
     for (const auto &b : buttons) {
         for (const char *look : {"Normal", "Hover", "Active"}) {
-            const QString name = u"btn" + QLatin1StringView(b.button) + QLatin1StringView(look);
+            QString name = QLatin1StringView(b.button) + u"Button" + QLatin1StringView(look);
+            name[0] = name[0].toLower();
             QTest::newRow(qPrintable(name)) << name << b.bounds;
         }
     }

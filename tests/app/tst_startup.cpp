@@ -240,7 +240,6 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
     QVERIFY(g.tray.shown);
     QCOMPARE(g.tray.adds, 1);
     QCOMPARE(g.tray.toolTip, u"5:00"_qs); // the fields as they stand, before any tick
-    QCOMPARE(g.tray.menu, ui::popupMenu(w));
     QVERIFY(w.acceptDrops());
     QVERIFY(w.isCountdownEnabled());
     QVERIFY(!ui::startUpTimer(w)->isActive());

@@ -24,6 +24,9 @@ int infoWindows()
 
 enum class Focus { Sink, MinutesField, TargetBox };
 
+/// What changes the time fields while the countdown stands still.
+enum class Edit { MinutesTyped, SecondsTyped, TargetConfirmed };
+
 /// Puts the keyboard focus where a key is to be typed and returns that control.
 QWidget *focusOn(TimerWindow &w, Focus where)
 {
@@ -44,6 +47,7 @@ QWidget *focusOn(TimerWindow &w, Focus where)
 } // namespace
 
 Q_DECLARE_METATYPE(Focus)
+Q_DECLARE_METATYPE(Edit)
 
 class TestTray : public QObject
 {
@@ -53,6 +57,12 @@ private Q_SLOTS:
     void tooltipFollowsEveryTick_data();
     void tooltipFollowsEveryTick();
     void tooltipIsCutTo63Characters();
+    void tooltipFollowsTheFieldsBetweenTicks_data();
+    void tooltipFollowsTheFieldsBetweenTicks();
+    void minimisingLeavesAWayBack_data();
+    void minimisingLeavesAWayBack();
+    void menuOffersRestoreAfterTheWindowManagerMinimised();
+    void trayRightClickBringsTheTimerForwardFirst();
     void menuOffersRestoreOrMinimize_data();
     void menuOffersRestoreOrMinimize();
     void restoreFromTheTrayMenu();
@@ -106,6 +116,118 @@ void TestTray::tooltipIsCutTo63Characters()
     QCOMPARE(f.tray.toolTip, QStringLiteral("05:00"));
 }
 
+void TestTray::tooltipFollowsTheFieldsBetweenTicks_data()
+{
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("digits typed into the minutes") << Edit::MinutesTyped << QStringLiteral("47:00");
+    QTest::newRow("digits typed into the seconds") << Edit::SecondsTyped << QStringLiteral("12:9");
+    // 10:00:00 on the fake clock: 10:30 is 30 minutes ahead, and 60 - 0 seconds.
+    QTest::newRow("target time confirmed") << Edit::TargetConfirmed << QStringLiteral("30:60");
+}
+
+void TestTray::tooltipFollowsTheFieldsBetweenTicks()
+{
+    QFETCH(Edit, edit);
+    QFETCH(QString, tip);
+
+    // No tick runs here: while a field is edited or a target is chosen the countdown
+    // stands still, and the tooltip must show what the fields show all the same.
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    switch (edit) {
+    case Edit::MinutesTyped:
+        typeInto(w, ui::minutesField(w), QStringLiteral("47"));
+        break;
+    case Edit::SecondsTyped:
+        typeInto(w, ui::secondsField(w), QStringLiteral("9"));
+        break;
+    case Edit::TargetConfirmed:
+        ui::targetTimeAction(w)->trigger();
+        typeTarget(w, QStringLiteral("10:30"));
+        w.confirmTargetTime();
+        break;
+    }
+    QCOMPARE(ui::minutesField(w)->text() + u':' + ui::secondsField(w)->text(), tip);
+    QCOMPARE(f.tray.toolTip, tip);
+}
+
+void TestTray::minimisingLeavesAWayBack_data()
+{
+    QTest::addColumn<bool>("trayAtStart");
+    QTest::addColumn<bool>("trayLater");
+    QTest::addColumn<bool>("onTaskbar");
+
+    QTest::newRow("tray") << true << true << false;
+    QTest::newRow("no tray") << false << false << true;
+    QTest::newRow("tray appears") << false << true << false;
+    QTest::newRow("tray goes away") << true << false << true;
+}
+
+void TestTray::minimisingLeavesAWayBack()
+{
+    QFETCH(bool, trayAtStart);
+    QFETCH(bool, trayLater);
+    QFETCH(bool, onTaskbar);
+
+    WindowFixture f;
+    f.tray.available = trayAtStart;
+    TimerWindow &w = startReturning(f);
+    QCOMPARE(f.windows.trayAvailable, trayAtStart);
+    if (trayLater != trayAtStart)
+        f.tray.setAvailable(trayLater);
+    QCOMPARE(f.windows.trayAvailable, trayLater);
+
+    QTest::keyClick(ui::focusSink(w), Qt::Key_F12);
+    QVERIFY(f.windows.minimized);
+    // Without a tray the taskbar is the way back: the window stays there, minimised.
+    QCOMPARE(f.windows.onTaskbar, onTaskbar);
+    QCOMPARE(w.isVisible(), onTaskbar);
+}
+
+void TestTray::menuOffersRestoreAfterTheWindowManagerMinimised()
+{
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    f.windows.minimizeByWindowManager();
+
+    const auto visibleEntries = [&] {
+        QStringList entries;
+        withPopup(&w, [&] { f.tray.clickRight(); }, [&](QMenu *m) {
+            for (QAction *a : m->actions()) {
+                if (a->isVisible() && !a->isSeparator())
+                    entries.append(QString(a->text()).remove(u'&'));
+            }
+        });
+        return entries;
+    };
+    QStringList entries = visibleEntries();
+    QVERIFY(entries.contains(QStringLiteral("Restore")));
+    QVERIFY(!entries.contains(QStringLiteral("Minimize")));
+
+    // The alarm brings it back, and the menu follows.
+    w.setRemainingSeconds(0);
+    f.tickAfter(300);
+    QVERIFY(!f.windows.minimized);
+    QVERIFY(!w.isMinimized());
+    QVERIFY(f.windows.topmost);
+    entries = visibleEntries();
+    QVERIFY(!entries.contains(QStringLiteral("Restore")));
+    QVERIFY(entries.contains(QStringLiteral("Minimize")));
+}
+
+void TestTray::trayRightClickBringsTheTimerForwardFirst()
+{
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    int broughtBeforeMenu = -1;
+    withPopup(&w, [&] { f.tray.clickRight(); },
+              [&](QMenu *) { broughtBeforeMenu = f.windows.broughtToFront; });
+    QCOMPARE(broughtBeforeMenu, 1);
+    QCOMPARE(f.windows.broughtForward, &w);
+}
+
 void TestTray::menuOffersRestoreOrMinimize_data()
 {
     QTest::addColumn<bool>("minimised");
@@ -136,7 +258,6 @@ void TestTray::menuOffersRestoreOrMinimize()
         }
     });
     QCOMPARE(menu, ui::popupMenu(w));
-    QCOMPARE(f.tray.menu, ui::popupMenu(w));
     QCOMPARE(at, f.windows.cursor);
     QCOMPARE(entries.contains(QStringLiteral("Restore")), minimised);
     QCOMPARE(entries.contains(QStringLiteral("Minimize")), !minimised);
@@ -178,7 +299,9 @@ void TestTray::trayLeftClickRestores()
     f.tray.clickLeft();
     QVERIFY(w.isVisible());
     QVERIFY(!f.windows.minimized);
+    // The application's last active window, which need not be this one.
     QCOMPARE(f.windows.broughtToFront, 1);
+    QCOMPARE(f.windows.broughtForward, nullptr);
     QCOMPARE(w.pos(), place);
 }
 

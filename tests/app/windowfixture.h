@@ -8,6 +8,7 @@
 #include "fakemediaplayer.h"
 #include "fakeshell.h"
 #include "faketrayicon.h"
+#include "controls.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
 #include "timerwindow.h"

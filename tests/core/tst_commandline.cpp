@@ -16,6 +16,8 @@ class TestCommandLine : public QObject
 private slots:
     void shouldReadParameters_data();
     void shouldReadParameters();
+    void shouldAnswerHelpAndVersionOnlyAlone_data();
+    void shouldAnswerHelpAndVersionOnlyAlone();
 };
 
 void TestCommandLine::shouldReadParameters_data()
@@ -100,6 +102,31 @@ void TestCommandLine::shouldReadParameters()
     QCOMPARE(cl.minutesText, minutesText);
     QCOMPARE(cl.reminderText, reminderText);
     QCOMPARE(cl.reminderMode, reminderMode);
+}
+
+void TestCommandLine::shouldAnswerHelpAndVersionOnlyAlone_data()
+{
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<core::InfoRequest>("request");
+
+    using core::InfoRequest;
+    QTest::newRow("none") << QStringList() << InfoRequest::None;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << InfoRequest::Help;
+    QTest::newRow("--version") << QStringList{u"--version"_s} << InfoRequest::Version;
+    QTest::newRow("-t5") << QStringList{u"-t5"_s} << InfoRequest::None;
+    QTest::newRow("--help before a reminder")
+        << QStringList{u"--help"_s, u"-sCall_home"_s} << InfoRequest::None;
+    QTest::newRow("--version as the reminder's place")
+        << QStringList{u"-t5"_s, u"--version"_s} << InfoRequest::None;
+    QTest::newRow("case matters") << QStringList{u"--HELP"_s} << InfoRequest::None;
+    QTest::newRow("-h is no request") << QStringList{u"-h"_s} << InfoRequest::None;
+}
+
+void TestCommandLine::shouldAnswerHelpAndVersionOnlyAlone()
+{
+    QFETCH(QStringList, parameters);
+    QFETCH(core::InfoRequest, request);
+    QCOMPARE(core::infoRequest(parameters), request);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

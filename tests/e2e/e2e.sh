@@ -12,8 +12,9 @@ check "default placement (162, 263) on 1024x768" test "$x $y" = "162 263"
 check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 check "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
 check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
-for info in $(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$'); do xdotool windowunmap "$info"; done
-xdotool windowraise "$window"; sleep 0.5
+xdotool key Escape   # the info window has the keyboard: Escape closes it
+check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+sleep 0.5
 [[ -n "${E2E_DEBUG:-}" ]] && { import -window root /tmp/e2e_first.png; xwininfo -root -tree > /tmp/e2e_tree.txt; }
 check "outside the ellipse shows the desktop" test "$(pixel_at $((x + 5)) $((y + 120)))" = "#00FF00"
 check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
@@ -64,18 +65,29 @@ check "a close just after mapping keeps the place (moved in $moved of 20)" test 
 # ---- reminder mode: topmost and asking for attention ----
 start_timer -t0 -sTake_a_break
 check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
-xdotool windowactivate --sync "$(xdotool search --name '^tint2$' | head -n1)" >/dev/null 2>&1 || xdotool windowfocus "$(xdotool search --class Tint2 | head -n1)" 2>/dev/null
-check "the alarm asks for attention" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION"
-stop_timer
+# Another program takes the keyboard, as a person clicking into it would.
+xmessage -geometry 200x80+20+20 "another program" & other=$!; pids+=("$other")
+wait_for 5 bash -c "xdotool search --onlyvisible --pid $other >/dev/null"
+xdotool mousemove 60 50 click 1
+check "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
+kill "$other"
+click_exit
 
 # ---- the alarm brings a minimised timer back, still off the taskbar ----
+# The same X window comes back: one that Qt made anew would be a stranger to the
+# window manager's stacking and to anyone holding its id.
 start_timer -t0
 read -r mx my < <(window_pos)
+# The window is back within a tick: its unmapping is read from the X events.
+xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
+sleep 0.3
 xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
-sleep 1.5
-wait_for 5 find_main_window
-check "restored by the alarm, still off the taskbar" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-stop_timer
+check "the minimise picture hides the window" wait_for 5 grep -q UnmapNotify "$work/structure.log"
+check "restored by the alarm, still off the taskbar" wait_for 5 bash -c \
+    "xwininfo -id $window | grep -q IsViewable && xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+check "restored by the alarm, above the others" has_state ABOVE
+kill "$watcher"
+click_exit
 
 # ---- the alarm plays the remembered sound through the real player ----
 if ((have_pulse)) && command -v sox >/dev/null; then

@@ -5,7 +5,12 @@
 set -uo pipefail
 binary=$(readlink -f "$1")
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 800))
+# A display number no other X server here uses: scripts run side by side.
+display_number=$((90 + RANDOM % 800))
+while [[ -e /tmp/.X$display_number-lock || -e /tmp/.X11-unix/X$display_number ]]; do
+    display_number=$((90 + RANDOM % 800))
+done
+display=:$display_number
 export DISPLAY=$display
 passed=0
 failed=0
@@ -92,10 +97,11 @@ start_timer() {
     wait_for 10 find_main_window
 }
 
-# The tray icon's window carries the same name: the main window is the 188 x 242 one.
+# The tray icon's window carries the same name: the main window is the 188 x 242 one,
+# once it is on the screen (a click before that would go to the desktop).
 find_main_window() {
     local w
-    for w in $(xdotool search --all --pid "$timer_pid" --name '^MP3 Brisko Timer$' 2>/dev/null); do
+    for w in $(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^MP3 Brisko Timer$' 2>/dev/null); do
         if xwininfo -id "$w" 2>/dev/null | grep -q 'Width: 188'; then
             window=$w
             return 0
@@ -109,8 +115,24 @@ window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Abso
 pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n1; }
 timer_gone() { ! kill -0 "$timer_pid" 2>/dev/null; }
+# Escape as a person presses it: it goes to the active window, which must be the timer.
 stop_timer() {
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    xdotool key --window "$window" Escape
+    xdotool key Escape
     wait_for 10 timer_gone
+}
+# The exit picture, for a timer that need not be the active window.
+click_exit() {
+    local x y
+    read -r x y < <(window_pos)
+    xdotool mousemove $((x + 104)) $((y + 19)) click 1
+    wait_for 10 timer_gone
+}
+window_viewable() { xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+window_iconic() { xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+has_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q "_NET_WM_STATE_$1\b"; }
+is_active() { [[ "$(active_window)" == "$(printf '0x%x' "${1:-$window}")" ]]; }
+# Centre of the timer's icon in tint2's notification area, as "x y".
+tray_icon_centre() {
+    xwininfo -root -tree | grep -A40 '"tint2"' | grep '"Brisko-Timer"' | head -n1 |
+        awk '{ split($(NF-1), size, /[x+]/); split($NF, at, "+"); print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2) }'
 }

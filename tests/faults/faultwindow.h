@@ -8,6 +8,7 @@
 #include "fakedialogs.h"
 #include "fakeshell.h"
 #include "faketrayicon.h"
+#include "../app/controls.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
 #include "timerwindow.h"

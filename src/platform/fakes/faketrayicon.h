@@ -24,18 +24,24 @@ public:
         shown = false;
         ++removes;
     }
-    void setMenu(QMenu *m) override { menu = m; }
     [[nodiscard]] bool isShown() const override { return shown; }
+    [[nodiscard]] bool isAvailable() const override { return available; }
 
     /// Test side: the user clicks the icon.
     void clickLeft() { Q_EMIT leftButtonDown(); }
     void clickRight() { Q_EMIT rightButtonDown(); }
+    /// Test side: a notification area appears or goes away.
+    void setAvailable(bool on)
+    {
+        available = on;
+        Q_EMIT availabilityChanged(on);
+    }
 
     bool shown = false;
     QString toolTip;
     int adds = 0;
     int removes = 0;
-    QMenu *menu = nullptr;
+    bool available = true;
 };
 
 } // namespace platform

@@ -25,12 +25,19 @@ public:
         ++systemMoves;
         return systemMoveWorks;
     }
+    void setTrayAvailable(bool available) override { trayAvailable = available; }
+    /// Into the tray while there is one, else minimised where the taskbar shows it.
     void minimizeApplication() override
     {
         if (minimized)
             return;
         minimized = true;
-        if (m_main)
+        onTaskbar = !trayAvailable;
+        if (!m_main)
+            return;
+        if (onTaskbar)
+            m_main->showMinimized();
+        else
             m_main->hide();
     }
     void restoreApplication() override
@@ -39,11 +46,24 @@ public:
         if (!minimized)
             return;
         minimized = false;
+        onTaskbar = false;
         if (m_main)
-            m_main->show();
+            m_main->showNormal();
+    }
+    /// Test side: the window manager minimises the window (its button, a taskbar, "show
+    /// desktop"), which leaves it on screen as far as Qt knows.
+    void minimizeByWindowManager()
+    {
+        minimized = true;
+        if (m_main)
+            m_main->showMinimized();
     }
     [[nodiscard]] bool isApplicationMinimized() const override { return minimized; }
-    void bringToFront() override { ++broughtToFront; }
+    void bringToFront(QWidget *window) override
+    {
+        ++broughtToFront;
+        broughtForward = window;
+    }
     [[nodiscard]] QRect primaryScreen() const override { return screen; }
     [[nodiscard]] QPoint cursorPos() const override { return cursor; }
 
@@ -54,8 +74,11 @@ public:
     int systemMoves = 0;
     bool systemMoveWorks = false;
     bool minimized = false;
+    bool trayAvailable = true;
+    bool onTaskbar = false;
     int restores = 0;
     int broughtToFront = 0;
+    QWidget *broughtForward = nullptr; ///< the window last named, or none for the last active
     QRect screen{0, 0, 1366, 768};
     QPoint cursor{100, 100};
 

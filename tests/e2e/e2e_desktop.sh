@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# End-to-end: the timer among other windows on a desktop with openbox and tint2. Keys go
+# to whatever window is active, as a person's keys do: nothing is activated by hand.
+#   tests/e2e/e2e_desktop.sh path/to/brisko-timer
+source "$(dirname "$0")/lib.sh" "$1"
+
+info_window() { xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' 2>/dev/null | head -n1; }
+info_shown() { [[ -n "$(info_window)" ]]; }
+no_info_window() { [[ -z "$(info_window)" ]]; }
+timer_running() { ! timer_gone; }
+info_active() { [[ -n "$info" ]] && is_active "$info"; }
+# A popup menu: a window of the timer on the screen that no window manager frames,
+# other than the tray icon.
+menu_open() {
+    local w icon
+    icon=$(xwininfo -root -tree | grep -A40 '"tint2"' | grep '"Brisko-Timer"' | awk '{print $1}')
+    for w in $(xdotool search --onlyvisible --pid "$timer_pid" 2>/dev/null); do
+        [[ "$(printf '0x%x' "$w")" == "$icon" ]] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+# Another program, which a click makes the active window.
+other_program() {
+    LANG=C xmessage -geometry 200x80+600+20 "another program" & other=$!; pids+=("$other")
+    wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null" || return 1
+    xdotool mousemove 700 50 click 1
+    wait_for 5 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
+}
+tray_click() { # button
+    local x y
+    read -r x y < <(tray_icon_centre)
+    xdotool mousemove "$x" "$y" click "$1"
+}
+
+# The text of the timer's tooltip on screen, read through the accessibility bus.
+tooltip_text() {
+    /usr/bin/python3 - "$timer_pid" <<'PY'
+import sys
+import gi
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi
+
+def tips(node, depth=0):
+    if node is None or depth > 4:
+        return
+    if node.get_role() == Atspi.Role.TOOL_TIP:
+        yield node.get_name()
+    for i in range(node.get_child_count()):
+        yield from tips(node.get_child_at_index(i), depth + 1)
+
+desktop = Atspi.get_desktop(0)
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and app.get_process_id() == int(sys.argv[1]):
+        for tip in tips(app):
+            print(tip)
+PY
+}
+tooltip_matches() { tooltip_text 2>/dev/null | grep -Eq "$1"; }
+# Shows the icon's tooltip with the pointer, as a person hovering over it.
+hover_tray_icon() {
+    local x y
+    read -r x y < <(tray_icon_centre)
+    xdotool mousemove 500 300 sleep 0.3 mousemove "$x" "$y" sleep 0.2 mousemove $((x + 1)) "$y"
+}
+
+# ---- active at start: F1, Escape and F12 work with no click first ----
+place_timer
+start_timer
+check "active after start" wait_for 5 is_active
+xdotool key F1
+check "F1 opens the info window" wait_for 5 info_shown
+info=$(info_window)
+check "the info window is active" wait_for 5 info_active
+xdotool key Escape
+check "Escape closes the info window" wait_for 5 no_info_window
+check "the timer has the keyboard again" wait_for 5 is_active
+check "...and still runs" timer_running
+xdotool key F12
+check "F12 minimises into the tray" wait_for 5 bash -c "! xwininfo -id $window | grep -q IsViewable"
+tray_click 1
+check "a left click on the icon brings the timer back" wait_for 5 window_viewable
+check "...off the taskbar" has_state SKIP_TASKBAR
+check "...with the keyboard" wait_for 5 is_active
+stop_timer
+check "Escape ends it" timer_gone
+
+# ---- the tooltip shows what the fields show, typed digits included ----
+if command -v at-spi-bus-launcher >/dev/null || [[ -x /usr/libexec/at-spi-bus-launcher ]]; then
+    eval "$(dbus-launch --sh-syntax)"; pids+=("$DBUS_SESSION_BUS_PID")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & pids+=($!)
+    timer_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    start_timer -t47
+    wait_for 5 is_active
+    hover_tray_icon
+    check "the tooltip shows the count" wait_for 5 tooltip_matches '^4[67]:[0-9]{2}$'
+    read -r x y < <(window_pos)
+    xdotool mousemove $((x + 73)) $((y + 59)) click 1   # into the minutes field
+    xdotool key End BackSpace BackSpace BackSpace
+    xdotool type --delay 120 5
+    hover_tray_icon
+    check "...and the minutes being typed, before they are applied" wait_for 5 tooltip_matches '^5:[0-9]{2}$'
+    click_exit
+    timer_env=()
+else
+    echo "SKIP: tooltip check (no AT-SPI bus)"
+fi
+
+# ---- tray clicks bring the application forward ----
+start_timer
+wait_for 5 is_active
+xdotool key F1
+wait_for 5 info_shown
+info=$(info_window)
+wait_for 5 info_active
+check "another program takes the keyboard" other_program
+tray_click 1
+check "a left click brings the last active window forward: the info window" wait_for 5 info_active
+xdotool key Escape
+wait_for 5 no_info_window
+other_program
+tray_click 3
+check "a right click brings the timer forward" wait_for 5 is_active
+check "...and opens the menu" wait_for 5 menu_open
+xdotool key Escape   # closes the menu
+sleep 0.5
+check "...which closes without ending the timer" timer_running
+kill "$other" 2>/dev/null
+rm -f "$settings"
+tray_click 3
+wait_for 5 menu_open
+xdotool key x   # "E&xit"
+check "Exit in the tray menu ends the timer" wait_for 10 timer_gone
+wait "$timer_pid"; status=$?
+check "...cleanly (exit status $status), its settings written" test "$status" -eq 0 -a -s "$settings"
+
+# ---- the menu after the window manager minimised the timer ----
+start_timer
+wait_for 5 is_active
+xdotool windowminimize "$window"
+check "the window manager minimises the timer" wait_for 5 window_iconic
+tray_click 3
+sleep 0.5
+xdotool key r   # "&Restore", only there while the timer is minimised
+check "the menu offers Restore, which brings the timer back" wait_for 5 window_viewable
+check "...off the taskbar" has_state SKIP_TASKBAR
+click_exit
+
+# ---- the alarm brings back a timer the window manager hid ----
+start_timer -t0
+first=$window
+check "the alarm makes the timer topmost" wait_for 5 has_state ABOVE
+xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
+sleep 0.3
+xdotool windowminimize "$window"
+check "minimised by the window manager" wait_for 5 grep -q UnmapNotify "$work/structure.log"
+check "the alarm brings it back" wait_for 5 window_viewable
+check "...the same window" test "$first" = "$window"
+check "...off the taskbar, above the others" has_state SKIP_TASKBAR
+check "...above the others" has_state ABOVE
+: >"$work/structure.log"
+xdotool key super+d   # openbox's "show desktop"
+check "\"show desktop\" hides it" wait_for 5 grep -q UnmapNotify "$work/structure.log"
+check "the alarm brings it back from \"show desktop\"" wait_for 5 window_viewable
+other_program
+check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
+kill "$watcher" "$other" 2>/dev/null
+click_exit
+
+finish
