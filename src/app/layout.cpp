@@ -3,6 +3,7 @@
 #include "timerwindow.h"
 #include "picturewidget.h"
 #include "skin.h"
+#include "skinaccessible.h"
 #include "skinedit.h"
 
 #include <QAbstractItemView>
@@ -59,6 +60,8 @@ PictureWidget *TimerWindow::picture(Button button, int look) const
 
 void TimerWindow::createControls()
 {
+    // Before anything a screen reader may ask about, the window itself included.
+    installSkinAccessibility();
     setObjectName(QStringLiteral("TimerWindow"));
     setWindowTitle(QStringLiteral("MP3 Brisko Timer"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -79,6 +82,8 @@ void TimerWindow::createControls()
     m_backgroundPicture = new PictureWidget(QStringLiteral("backgroundPicture"), this);
     m_blinkPicture = new PictureWidget(QStringLiteral("blinkPicture"), this);
     m_blinkPicture->hide();
+    m_backgroundPicture->setAccessible(PictureWidget::Accessible::Hidden);
+    m_blinkPicture->setAccessible(PictureWidget::Accessible::Hidden);
 
     const auto create = [this](Button b, int look) {
         static const char *const lookNames[] = {"Normal", "Hover", "Active"};
@@ -136,14 +141,28 @@ void TimerWindow::createControls()
     }
     m_minutesField->setFocusPolicy(Qt::StrongFocus);
     m_secondsField->setFocusPolicy(Qt::StrongFocus);
+    m_minutesField->setDigitsOnly();
+    m_secondsField->setDigitsOnly();
     m_minutesField->setToolTip(QStringLiteral("Minutes"));
     m_secondsField->setToolTip(QStringLiteral("Seconds"));
+    // What a screen reader calls each line: the hint where there is one.
+    m_minutesField->setAccessibleName(QStringLiteral("Minutes"));
+    m_secondsField->setAccessibleName(QStringLiteral("Seconds"));
+    m_colonField->setAccessibleName(QStringLiteral("Time separator"));
+    m_reminderLine->setAccessibleName(QStringLiteral("Reminder"));
+    m_soundLine->setAccessibleName(QStringLiteral("Sound file"));
+    m_hintLine->setAccessibleName(QStringLiteral("Hint"));
+    m_targetTimeBox->setAccessibleName(QStringLiteral("Target time"));
+    m_focusSink->setAccessibleName(QStringLiteral("Timer"));
     m_reminderLine->hide();
     m_hintLine->hide();
     setAlarmColours(false);
 
     m_targetTimeBox->setEditable(true);
     m_targetTimeBox->setInsertPolicy(QComboBox::NoInsert);
+    // What the user types is the time: completing "12:3" from the list to 12:30 would
+    // parse a time nobody typed. Picking from the list still works.
+    m_targetTimeBox->setCompleter(nullptr);
     m_targetTimeBox->setMaxVisibleItems(14);
     m_targetTimeBox->setFont(small);
     m_targetTimeBox->setAcceptDrops(false);
@@ -161,6 +180,8 @@ void TimerWindow::createControls()
     setTabOrder(m_minutesField, m_secondsField);
     setTabOrder(m_secondsField, m_targetTimeOkButton);
     setTabOrder(m_targetTimeOkButton, m_remindLaterButton);
+    // First in the tab order, the sink holds the focus when the window is first activated.
+    m_focusSink->setFocus(Qt::OtherFocusReason);
 
     m_countdownTimer = new QTimer(this);
     m_countdownTimer->setObjectName(QStringLiteral("countdownTimer"));

@@ -149,5 +149,5 @@ void TimerWindow::saveAndQuit()
 
 void TimerWindow::moveFocusToSink()
 {
-    m_focusSink->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(m_focusSink);
 }

@@ -6,6 +6,8 @@
 #include "windowsystem.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include <limits>
@@ -119,6 +121,26 @@ void TimerWindow::leaveSeconds()
         leaveTimeField(std::nullopt, std::nullopt);
 }
 
+void TimerWindow::moveFocusTo(QWidget *control)
+{
+    QWidget *previous = focusWidget();
+    control->setFocus(Qt::OtherFocusReason);
+    // Qt tells controls of the active window only that the focus moved. Right after a
+    // dialog or message box has closed the timer is not active again yet, and leaving a
+    // field must still apply what was typed into it.
+    if (previous == control || focusWidget() != control || QApplication::focusWidget() == control)
+        return;
+    if (previous) {
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(previous, &out);
+    }
+    // The leave handler may have moved the focus on.
+    if (focusWidget() == control) {
+        QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(control, &in);
+    }
+}
+
 void TimerWindow::selectMinutesText()
 {
     m_minutesField->selectAll();
@@ -137,9 +159,9 @@ void TimerWindow::timeFieldKeyPress(SkinEdit *, QKeyEvent *event, bool &discard)
         discard = true;
         return;
     }
-    // Navigation and the clipboard's copy and cut keep working; keys without a
-    // character (arrows, Delete, Home) are not typed characters at all.
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab
+    // Navigation, editing and the clipboard's copy and cut keep working: they are not
+    // typed characters, even where the window system gives them one (Delete).
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || isEditingKey(event)
         || event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut))
         return;
     const QString text = event->text();

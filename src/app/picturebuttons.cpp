@@ -53,10 +53,13 @@ void TimerWindow::connectPictureButtons()
         else
             connect(pb.normal, &PictureWidget::mouseMoved, this, [this, b] { normalMouseMove(b); });
         connect(pb.hover, &PictureWidget::mousePressed, this, [this, b] { m_hover.hoverPressed(b); });
-        for (PictureWidget *w : {pb.normal, pb.hover, pb.active}) {
+        for (PictureWidget *w : {pb.normal, pb.hover, pb.active})
             connect(w, &PictureWidget::clicked, this, [this, b] { runButtonCommand(b); });
-            w->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
-        }
+        // The resting look is the button a screen reader presses; the others are looks.
+        pb.normal->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
+        pb.normal->setAccessible(PictureWidget::Accessible::Button);
+        pb.hover->setAccessible(PictureWidget::Accessible::Hidden);
+        pb.active->setAccessible(PictureWidget::Accessible::Hidden);
         if (const char *hint = hintOf(b)) {
             pb.hover->setToolTip(QLatin1StringView(hint));
             pb.hover->setToolTipDuration(hintDuration);
@@ -68,7 +71,7 @@ void TimerWindow::connectPictureButtons()
     for (PictureWidget *background : {m_backgroundPicture, m_blinkPicture}) {
         connect(background, &PictureWidget::mouseMoved, this,
                 [this, background](QPoint pos, Qt::MouseButtons buttons) {
-                    m_drag.follow(background, pos, buttons);
+                    m_drag.follow(*m_services.windows, background, pos, buttons);
                     backgroundMoved();
                 });
         connect(background, &PictureWidget::mousePressed, this,

@@ -1,14 +1,34 @@
 #include "skinedit.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 bool isRealFocusChange(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool isEditingKey(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return event->matches(QKeySequence::SelectAll);
+    }
 }
 
 SkinEdit::SkinEdit(const QString &name, const QString &text, Clipboard clipboard, QWidget *parent)
@@ -21,20 +41,38 @@ SkinEdit::SkinEdit(const QString &name, const QString &text, Clipboard clipboard
     setContentsMargins(0, 0, 0, 0);
     // Dropped text would be a paste; dropped files belong to the window.
     setAcceptDrops(false);
+    // Setting a text puts the cursor at its end, and a line scrolls to show the cursor.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (isReadOnly())
+            setCursorPosition(0);
+    });
+}
+
+void SkinEdit::setDigitsOnly()
+{
+    m_digitsOnly = true;
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setInputMethodHints(Qt::ImhDigitsOnly);
 }
 
 void SkinEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (isRealFocusChange(event->reason()))
+    // The focus given to a line of an inactive window arrives only with the window's
+    // activation: the line is entered then.
+    if (!m_entered) {
+        m_entered = true;
         Q_EMIT entered();
+    }
 }
 
 void SkinEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (isRealFocusChange(event->reason()))
+    if (m_entered && isRealFocusChange(event->reason())) {
+        m_entered = false;
         Q_EMIT left();
+    }
 }
 
 void SkinEdit::keyPressEvent(QKeyEvent *event)
@@ -48,6 +86,20 @@ void SkinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void SkinEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_digitsOnly) {
+        const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        const QString commit = event->commitString();
+        if (!event->preeditString().isEmpty()
+            || !std::all_of(commit.cbegin(), commit.cend(), isDigit)) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void SkinEdit::mousePressEvent(QMouseEvent *event)

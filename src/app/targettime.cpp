@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -35,7 +36,7 @@ void TimerWindow::startTargetSelection()
     moveFocusToSink();
     m_soundLine->hide();
     m_targetTimeBox->show();
-    m_targetTimeBox->setFocus(Qt::OtherFocusReason);
+    moveFocusTo(m_targetTimeBox);
     m_targetTimeOkButton->show();
     m_targetTimeOkButton->raise();
     stopSound();
@@ -47,6 +48,8 @@ void TimerWindow::startTargetSelection()
     m_targetTimeBox->setCurrentIndex(-1);
     m_comboStartText = core::clockText(now.hour(), now.minute());
     m_targetTimeBox->setEditText(m_comboStartText);
+    // Typing replaces the start text, as in a box that the keyboard focus has just entered.
+    m_targetTimeBox->lineEdit()->selectAll();
 }
 
 void TimerWindow::parseTargetTime()

@@ -220,6 +220,9 @@ private:
     void runButtonCommand(Button button);
 
     void moveFocusToSink();
+    /// Gives `control` the keyboard focus and runs the leave and enter handlers on the
+    /// way, also while the window is inactive.
+    void moveFocusTo(QWidget *control);
 
     PictureWidget *m_backgroundPicture = nullptr;
     PictureWidget *m_blinkPicture = nullptr;

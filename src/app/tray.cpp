@@ -182,8 +182,10 @@ void TimerWindow::keyPressEvent(QKeyEvent *event)
 
 void TimerWindow::backgroundPressed(Qt::MouseButtons buttons, QWidget *source, QPoint localPos)
 {
+    // The window moves only once the pointer moves with the left button down: a press
+    // alone, a tap included, leaves it where it is.
     if (buttons & Qt::LeftButton)
-        m_drag.start(*m_services.windows, source ? source : m_backgroundPicture, localPos);
+        m_drag.press(source ? source : m_backgroundPicture, localPos, Qt::LeftButton);
     else if (buttons & Qt::RightButton)
         openMenuAtCursor();
     moveFocusToSink();
@@ -207,12 +209,13 @@ bool TimerWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease)
         m_previewedKey = nullptr; // the key the control kept for itself is over
     if (event->type() == QEvent::Hide) {
-        // A control hidden while it has the focus gives it up, running its leave handler.
-        // Qt would hand the focus on to the next control in the tab chain and so enter
-        // a time field that nobody chose.
+        // A control hidden while it has the focus gives it to the sink, running its leave
+        // handler, also while the window is inactive. Qt would hand the focus on to the
+        // next control in the tab chain (at once, or when the window is next activated)
+        // and so enter a time field that nobody chose.
         auto *control = qobject_cast<QWidget *>(watched);
-        if (control && control->isHidden() && control->hasFocus())
-            control->clearFocus();
+        if (control && control != m_focusSink && control->isHidden() && control == focusWidget())
+            moveFocusToSink();
     }
     if (watched == m_targetTimeBox && event->type() == QEvent::FocusOut
         && isRealFocusChange(static_cast<QFocusEvent *>(event)->reason())) {

@@ -3,6 +3,7 @@
 #include "picturewidget.h"
 #include "shell.h"
 #include "skin.h"
+#include "skinaccessible.h"
 #include "windowsystem.h"
 
 #include <QKeyEvent>
@@ -119,6 +120,7 @@ InfoWindow::InfoWindow(const platform::Services &services)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_services(services)
 {
+    installSkinAccessibility();
     setObjectName(QStringLiteral("InfoWindow"));
     setWindowIcon(skin::applicationIcon());
     // Light grey shows only where the background picture is missing.
@@ -137,6 +139,9 @@ void InfoWindow::createControls()
     backgroundPicture->setPicture(skin::picture(QStringLiteral("info/background.jpg")));
     closeBox = new PictureWidget(QStringLiteral("closeBox"), this);
     closeBox->setPicture(skin::picture(QStringLiteral("info/close.gif")));
+    backgroundPicture->setAccessible(PictureWidget::Accessible::Hidden);
+    closeBox->setAccessible(PictureWidget::Accessible::Button);
+    closeBox->setAccessibleName(QStringLiteral("Close"));
 
     const auto text = [this](const char *name, int pixels, const QString &caption) {
         auto *label = new InfoLabel(QLatin1StringView(name), InfoLabel::Kind::Text, pixels, this);
@@ -197,6 +202,9 @@ void InfoWindow::createControls()
     vantiroLogoActive = logo("vantiroLogoActive", "info/logo_active.jpg");
     vantiroLogoHover->hide();
     vantiroLogoActive->hide();
+    vantiroLogoNormal->setAccessible(PictureWidget::Accessible::Button);
+    vantiroLogoHover->setAccessible(PictureWidget::Accessible::Hidden);
+    vantiroLogoActive->setAccessible(PictureWidget::Accessible::Hidden);
     vantiroLink->setToolTipDuration(hintDurationMs);
     setSiblingHint(u"Visit " + m_services.web.siblingEnglish.toString());
 
@@ -209,18 +217,22 @@ void InfoWindow::createControls()
 void InfoWindow::connectHandlers()
 {
     connect(backgroundPicture, &PictureWidget::mousePressed, this,
-            [this](Qt::MouseButton, Qt::MouseButtons, QPoint pos) { backgroundPressed(backgroundPicture, pos); });
+            [this](Qt::MouseButton button, Qt::MouseButtons, QPoint pos) {
+                backgroundPressed(backgroundPicture, pos, button);
+            });
     connect(backgroundPicture, &PictureWidget::mouseMoved, this, [this](QPoint pos, Qt::MouseButtons buttons) {
         backgroundMoved();
-        m_drag.follow(backgroundPicture, pos, buttons);
+        m_drag.follow(*m_services.windows, backgroundPicture, pos, buttons);
     });
     connect(closeBox, &PictureWidget::clicked, this, &InfoWindow::closeBoxClicked);
 
     for (InfoLabel *label : textLabels()) {
         connect(label, &InfoLabel::mousePressed, this,
-                [this, label](Qt::MouseButton, QPoint pos) { textPressed(label, pos); });
+                [this, label](Qt::MouseButton button, QPoint pos) { textPressed(label, pos, button); });
         connect(label, &InfoLabel::mouseDragged, this,
-                [this, label](QPoint pos, Qt::MouseButtons buttons) { m_drag.follow(label, pos, buttons); });
+                [this, label](QPoint pos, Qt::MouseButtons buttons) {
+                    m_drag.follow(*m_services.windows, label, pos, buttons);
+                });
         connect(label, &InfoLabel::clicked, this, &InfoWindow::textClicked);
     }
     for (InfoLabel *label : {vantiroLink, productLink}) {
@@ -320,6 +332,7 @@ void InfoWindow::setSiblingHint(const QString &hint)
                        static_cast<QWidget *>(vantiroLogoActive),
                        static_cast<QWidget *>(vantiroLink)})
         w->setToolTip(hint);
+    vantiroLogoNormal->setAccessibleName(hint);
 }
 
 // ---- closing ------------------------------------------------------------------------------
@@ -362,14 +375,15 @@ bool InfoWindow::eventFilter(QObject *watched, QEvent *event)
 
 // ---- dragging -----------------------------------------------------------------------------
 
-void InfoWindow::backgroundPressed(QWidget *source, QPoint localPos)
+// Any button drags the info window, each until it comes up again.
+void InfoWindow::backgroundPressed(QWidget *source, QPoint localPos, Qt::MouseButton button)
 {
-    m_drag.start(*m_services.windows, source, localPos);
+    m_drag.press(source, localPos, button);
 }
 
-void InfoWindow::textPressed(QWidget *source, QPoint localPos)
+void InfoWindow::textPressed(QWidget *source, QPoint localPos, Qt::MouseButton button)
 {
-    m_drag.start(*m_services.windows, source, localPos);
+    m_drag.press(source, localPos, button);
     focusSink->setFocus(Qt::OtherFocusReason);
 }
 
@@ -384,6 +398,9 @@ void InfoWindow::backgroundMoved()
 {
     vantiroLogoHover->hide();
     vantiroLogoActive->hide();
+    vantiroLogoNormal->setAccessible(PictureWidget::Accessible::Button);
+    vantiroLogoHover->setAccessible(PictureWidget::Accessible::Hidden);
+    vantiroLogoActive->setAccessible(PictureWidget::Accessible::Hidden);
 }
 
 void InfoWindow::logoHovered()

@@ -113,9 +113,9 @@ public:
     void handleKey(int key);
     void closeWindow();
     void closeBoxClicked();
-    void backgroundPressed(QWidget *source, QPoint localPos);
+    void backgroundPressed(QWidget *source, QPoint localPos, Qt::MouseButton button);
     void backgroundMoved();
-    void textPressed(QWidget *source, QPoint localPos);
+    void textPressed(QWidget *source, QPoint localPos, Qt::MouseButton button);
     void textClicked();
     void logoClicked();
     void logoHovered();

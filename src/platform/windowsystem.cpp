@@ -388,7 +388,23 @@ void QtWindowSystem::setOnTaskbar(bool onTaskbar)
 bool QtWindowSystem::startSystemMove(QWidget *window)
 {
     QWindow *handle = window->windowHandle();
-    return handle && handle->startSystemMove();
+    if (!handle)
+        return false;
+#if BRISKO_HAVE_XCB
+    // The window manager moves the window until the left button comes up. Asked when it
+    // is up already (the pointer events lag behind a quick flick), it would wait for the
+    // next click with the window glued to the pointer: ask the server, not the queue.
+    if (xcb_connection_t *c = x11Connection()) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_query_pointer_reply_t *pointer =
+            xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+        const bool leftDown = pointer && (pointer->mask & XCB_BUTTON_MASK_1);
+        free(pointer);
+        if (!leftDown)
+            return true; // nothing to move: the drag is over
+    }
+#endif
+    return handle->startSystemMove();
 }
 
 void QtWindowSystem::setTrayAvailable(bool available)

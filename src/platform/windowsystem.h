@@ -26,8 +26,9 @@ public:
     virtual void flash(QWidget *window) = 0;
     /// Keeps the window off taskbars and pagers.
     virtual void keepOffTaskbar(QWidget *window) = 0;
-    /// Lets the window manager move the window with the pointer until the button is
-    /// released. False where no window manager does it; the caller then moves by hand.
+    /// Lets the window manager move the window with the pointer until the left button is
+    /// released; nothing moves when it is up already. False where no window manager does
+    /// it; the caller then moves by hand.
     virtual bool startSystemMove(QWidget *window) = 0;
 
     /// Minimising hides the main window where a notification area holds the way back,

@@ -1,4 +1,5 @@
 #include "picturewidget.h"
+#include "skinaccessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@ PictureWidget::PictureWidget(const QString &name, QWidget *parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    installSkinAccessibility();
 }
 
 void PictureWidget::setPicture(const QPixmap &pixmap)

@@ -17,6 +17,15 @@ class PictureWidget : public QWidget
 public:
     PictureWidget(const QString &name, QWidget *parent);
 
+    /// What a screen reader sees of the picture: a push button whose press does what a
+    /// click does, a graphic, or nothing (a backdrop, or the lit or pressed look of a
+    /// button whose resting look stands for it).
+    enum class Accessible { Graphic, Button, Hidden };
+    void setAccessible(Accessible as) { m_accessible = as; }
+    [[nodiscard]] Accessible accessible() const { return m_accessible; }
+    /// Does what a click does, for a screen reader's press.
+    void press() { Q_EMIT clicked(); }
+
     void setPicture(const QPixmap &pixmap);
     /// A picture decoded only when first needed: most looks of a skin never show in a
     /// session, and decoding them all would slow every start.
@@ -39,4 +48,5 @@ private:
     mutable QPixmap m_pixmap;
     mutable std::function<QPixmap()> m_load;
     ClickTracker m_click;
+    Accessible m_accessible = Accessible::Graphic;
 };

@@ -2,21 +2,38 @@
 
 #include "windowsystem.h"
 
-void WindowDrag::start(platform::WindowSystem &windows, QWidget *source, QPoint localPos)
+#include <QApplication>
+
+void WindowDrag::press(QWidget *source, QPoint localPos, Qt::MouseButton button)
 {
-    if (windows.startSystemMove(m_window))
-        return;
     m_source = source;
+    m_button = button;
+    m_pressGlobal = source->mapToGlobal(localPos);
     m_offset = source->mapTo(m_window, localPos);
+    m_moving = false;
 }
 
-void WindowDrag::follow(QWidget *source, QPoint localPos, Qt::MouseButtons buttons)
+void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint localPos,
+                        Qt::MouseButtons buttons)
 {
-    if (m_source != source)
+    if (!m_source || m_source != source)
         return;
-    if (!(buttons & Qt::LeftButton)) {
+    if (!(buttons & m_button)) {
+        // The button came up: the drag, or the press that might have become one, is over.
         m_source = nullptr;
         return;
     }
-    m_window->move(source->mapToGlobal(localPos) - m_offset);
+    const QPoint global = source->mapToGlobal(localPos);
+    if (!m_moving) {
+        if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_moving = true;
+        // The window manager moves a window only with the left button, and keeps moving
+        // it until that button comes up.
+        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window)) {
+            m_source = nullptr;
+            return;
+        }
+    }
+    m_window->move(global - m_offset);
 }

@@ -8,9 +8,12 @@ namespace platform {
 class WindowSystem;
 }
 
-/// Moves a frameless window with the pointer, as dragging a title bar would. The window
-/// manager does it where it can; elsewhere the window follows the pointer by hand while
-/// the left button stays down.
+/// Moves a frameless window with the pointer, as dragging a title bar would.
+///
+/// A press alone never moves the window: the drag begins once the pointer has moved past
+/// the drag distance with the pressed button still down, and ends when that button comes
+/// up. A left-button drag is handed to the window manager where it can do it; other
+/// buttons, and every drag where no window manager moves windows, are followed by hand.
 class WindowDrag
 {
 public:
@@ -19,13 +22,17 @@ public:
     {
     }
 
-    /// The left button went down on `source` (a child of the window) at `localPos`.
-    void start(platform::WindowSystem &windows, QWidget *source, QPoint localPos);
+    /// `button` went down on `source` (a child of the window) at `localPos`.
+    void press(QWidget *source, QPoint localPos, Qt::MouseButton button);
     /// The pointer moved over `source` with `buttons` down.
-    void follow(QWidget *source, QPoint localPos, Qt::MouseButtons buttons);
+    void follow(platform::WindowSystem &windows, QWidget *source, QPoint localPos,
+                Qt::MouseButtons buttons);
 
 private:
     QWidget *m_window;
     QPointer<QWidget> m_source;
+    Qt::MouseButton m_button = Qt::NoButton;
+    QPoint m_pressGlobal;
     QPoint m_offset;
+    bool m_moving = false;
 };

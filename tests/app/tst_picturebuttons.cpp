@@ -2,6 +2,8 @@
 // window: the topmost visible picture under the pointer gets them.
 #include "windowinput.h"
 
+#include <QAccessible>
+
 using namespace input;
 using Look = TimerWindow::Look;
 
@@ -54,7 +56,9 @@ private Q_SLOTS:
     void pauseThenOpenThenPauseLightsNothingUntilTheBackground();
     void openButtonLightsAlongsideAnother();
     void minimiseThenRestore();
-    void everyPictureHasAnAccessibleName();
+    void screenReadersSeeOnePushButtonPerButton();
+    void pressActionRunsTheCommand_data();
+    void pressActionRunsTheCommand();
 };
 
 void TestPictureButtons::pointerReachesTheTopmostPicture_data()
@@ -237,17 +241,68 @@ void TestPictureButtons::minimiseThenRestore()
     QVERIFY(lit(w, Button::Minimize));
 }
 
-void TestPictureButtons::everyPictureHasAnAccessibleName()
+void TestPictureButtons::screenReadersSeeOnePushButtonPerButton()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&w);
+    QVERIFY(window);
+
+    QStringList buttons;
+    for (int i = 0; i < window->childCount(); ++i) {
+        const QAccessibleInterface *child = window->child(i);
+        QVERIFY(child);
+        // No backdrop and no second look of a button stands in the way.
+        if (!qobject_cast<PictureWidget *>(child->object()))
+            continue;
+        QCOMPARE(child->role(), QAccessible::Button);
+        buttons.append(child->text(QAccessible::Name));
+    }
+    QStringList expected;
+    for (const char *name : {"Add one minute to countdown time", "Add five minutes to countdown time",
+                             "Stop", "Choose a MP3 track", "Pause", "Play",
+                             "Reduce countdown time one minute", "Reduce countdown time five minutes",
+                             "Minimize", "Exit", "Select Target Time", "Info"})
+        expected.append(QLatin1StringView(name));
+    buttons.sort();
+    expected.sort();
+    QCOMPARE(buttons, expected);
+
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         const TimerWindow::PictureButton &b = w.pictureButton(static_cast<Button>(i));
-        for (const PictureWidget *look : {b.normal, b.hover, b.active}) {
-            QVERIFY2(!look->accessibleName().isEmpty(), qPrintable(look->objectName()));
-            QCOMPARE(look->accessibleName(), b.normal->accessibleName());
-        }
+        for (PictureWidget *look : {b.hover, b.active})
+            QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(look)), -1);
     }
+}
+
+void TestPictureButtons::pressActionRunsTheCommand_data()
+{
+    QTest::addColumn<Button>("button");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("selecting");
+
+    QTest::newRow("+5") << Button::PlusFive << 720 + 300 << false;
+    QTest::newRow("-1") << Button::MinusOne << 720 - 60 << false;
+    QTest::newRow("target time") << Button::SetTime << 720 << true;
+}
+
+void TestPictureButtons::pressActionRunsTheCommand()
+{
+    QFETCH(Button, button);
+    QFETCH(int, count);
+    QFETCH(bool, selecting);
+
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(w.pictureButton(button).normal);
+    QAccessibleActionInterface *actions = picture->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    QCOMPARE(w.remainingSeconds(), count);
+    QCOMPARE(w.timeSelectionActive(), selecting);
 }
 
 QTEST_MAIN(TestPictureButtons)

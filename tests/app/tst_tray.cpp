@@ -76,6 +76,8 @@ private Q_SLOTS:
     void minimisePictureComesBackAtRest();
     void draggingTheBackgroundMovesTheWindow_data();
     void draggingTheBackgroundMovesTheWindow();
+    void pressWithoutAMoveNeverMovesTheWindow_data();
+    void pressWithoutAMoveNeverMovesTheWindow();
     void rightPressOnTheBackgroundOpensTheMenu();
     void visitOpensTheSiblingPage();
 };
@@ -410,8 +412,12 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
     QCOMPARE(place, QPoint(300, 200));
 
     press(w, background);
-    QCOMPARE(f.windows.systemMoves, 1);
+    // Nothing moves on the press, nor while the pointer stays within the drag distance.
+    QTest::mouseMove(w.windowHandle(), background + QPoint(2, 3));
+    QCOMPARE(f.windows.systemMoves, 0);
+    QCOMPARE(w.pos(), place);
     QTest::mouseMove(w.windowHandle(), background + QPoint(20, 30));
+    QCOMPARE(f.windows.systemMoves, 1);
     const QPoint moved = windowManagerMoves ? place : place + QPoint(20, 30);
     QCOMPARE(w.pos(), moved);
     // The pointer is where the press was, relative to the window that moved with it.
@@ -422,6 +428,28 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
 
     moveTo(w, background + QPoint(40, 40));
     QCOMPARE(w.pos(), movedAgain);
+}
+
+void TestTray::pressWithoutAMoveNeverMovesTheWindow_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+
+    QTest::newRow("left tap") << Qt::LeftButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestTray::pressWithoutAMoveNeverMovesTheWindow()
+{
+    QFETCH(Qt::MouseButton, button);
+
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    click(w, background, button);
+    moveTo(w, background + QPoint(40, 40));
+    QTest::mouseMove(w.windowHandle(), background + QPoint(60, 20));
+
+    QCOMPARE(f.windows.systemMoves, 0);
+    QCOMPARE(w.pos(), QPoint(300, 200));
 }
 
 void TestTray::rightPressOnTheBackgroundOpensTheMenu()

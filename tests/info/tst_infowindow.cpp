@@ -87,6 +87,9 @@ private:
         return s;
     }
 
+    /// Where showInfo puts a window on the 1024 x 768 test screen.
+    static QPoint centred() { return {285, 161}; }
+
     /// Opens one more info window and returns it.
     InfoWindow *open(const QString &language)
     {
@@ -356,38 +359,78 @@ private Q_SLOTS:
 
         QCOMPARE(window->pos(), QPoint(285, 161));
         QCOMPARE(QApplication::focusWidget(), window->focusSink);
-        QCOMPARE(m_windows->systemMoves, 1);
+        QCOMPARE(m_windows->systemMoves, 0);
     }
 
     void dragMovesTheWindow_data()
     {
         QTest::addColumn<QString>("source");
+        QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<bool>("windowManagerMoves");
         QTest::addColumn<QPoint>("expected");
-        QTest::newRow("background by hand") << u"backgroundPicture"_s << false << QPoint(315, 181);
-        QTest::newRow("text by hand") << u"step1Line1"_s << false << QPoint(315, 181);
-        QTest::newRow("background by the window manager") << u"backgroundPicture"_s << true << QPoint(285, 161);
-        QTest::newRow("link does not drag") << u"productLink"_s << false << QPoint(285, 161);
+        QTest::addColumn<int>("systemMoves");
+        const QPoint moved(315, 181);
+        const QPoint stays = centred();
+        QTest::newRow("background by hand") << u"backgroundPicture"_s << Qt::LeftButton << false << moved << 1;
+        QTest::newRow("text by hand") << u"step1Line1"_s << Qt::LeftButton << false << moved << 1;
+        QTest::newRow("background by the window manager")
+            << u"backgroundPicture"_s << Qt::LeftButton << true << stays << 1;
+        // The window manager moves with the left button only: other buttons by hand.
+        QTest::newRow("background, right button")
+            << u"backgroundPicture"_s << Qt::RightButton << true << moved << 0;
+        QTest::newRow("text, middle button")
+            << u"step1Line1"_s << Qt::MiddleButton << true << moved << 0;
+        QTest::newRow("link does not drag") << u"productLink"_s << Qt::LeftButton << false << stays << 0;
     }
 
     void dragMovesTheWindow()
     {
         QFETCH(QString, source);
+        QFETCH(Qt::MouseButton, button);
         QFETCH(bool, windowManagerMoves);
         QFETCH(QPoint, expected);
+        QFETCH(int, systemMoves);
         m_windows->systemMoveWorks = windowManagerMoves;
         InfoWindow *window = open(QStringLiteral("English"));
         QWidget *from = child(window, source);
         const QPoint start = inWindow(from, QPoint(4, 4));
         QCOMPARE(window->childAt(start), from);
 
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, start);
+        QTest::mousePress(window->windowHandle(), button, {}, start);
         QTest::mouseMove(window->windowHandle(), start + QPoint(30, 20));
         // The pointer is back over the same spot of the window if it followed.
-        const QPoint end = expected == QPoint(285, 161) ? start + QPoint(30, 20) : start;
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, end);
-
+        const QPoint end = expected == centred() ? start + QPoint(30, 20) : start;
+        QTest::mouseRelease(window->windowHandle(), button, {}, end);
         QCOMPARE(window->pos(), expected);
+        QCOMPARE(m_windows->systemMoves, systemMoves);
+
+        // The drag ended with its button.
+        QTest::mouseMove(window->windowHandle(), end + QPoint(40, 10));
+        QCOMPARE(window->pos(), expected);
+    }
+
+    void pressWithoutAMoveNeverMovesTheWindow_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("left tap on the background") << u"backgroundPicture"_s << Qt::LeftButton;
+        QTest::newRow("right on the background") << u"backgroundPicture"_s << Qt::RightButton;
+        QTest::newRow("middle on a text") << u"step2Line1"_s << Qt::MiddleButton;
+    }
+
+    void pressWithoutAMoveNeverMovesTheWindow()
+    {
+        QFETCH(QString, source);
+        QFETCH(Qt::MouseButton, button);
+        m_windows->systemMoveWorks = true;
+        InfoWindow *window = open(QStringLiteral("English"));
+        const QPoint at = inWindow(child(window, source), QPoint(4, 4));
+
+        QTest::mouseClick(window->windowHandle(), button, {}, at);
+        QTest::mouseMove(window->windowHandle(), at + QPoint(40, 30));
+
+        QCOMPARE(m_windows->systemMoves, 0);
+        QCOMPARE(window->pos(), centred());
     }
 
     void logoStaysLitUntilThePointerReachesTheBackground()

@@ -1,0 +1,13 @@
+# Reading and driving the timer through the accessibility bus, as a screen reader does.
+# Source after lib.sh: a session bus of its own, and the timer on the accessibility bus.
+eval "$(dbus-launch --sh-syntax)"
+pids+=("$DBUS_SESSION_BUS_PID")
+timer_env+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+atspi_py="$(dirname "${BASH_SOURCE[0]}")/atspi.py"
+
+# a11y text NAME | press NAME [ROLE] | has NAME ROLE | state NAME STATE | tree | fillers
+a11y() { /usr/bin/python3 "$atspi_py" "$timer_pid" "$@" 2>/dev/null; }
+on_a11y_bus() { a11y text Minutes >/dev/null; }
+# The time as the two fields show it, e.g. 12:00.
+shown_time() { echo "$(a11y text Minutes):$(a11y text Seconds)"; }
+shows_time() { [[ "$(shown_time)" == "$1" ]]; }
