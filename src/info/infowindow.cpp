@@ -398,9 +398,6 @@ void InfoWindow::backgroundMoved()
 {
     vantiroLogoHover->hide();
     vantiroLogoActive->hide();
-    vantiroLogoNormal->setAccessible(PictureWidget::Accessible::Button);
-    vantiroLogoHover->setAccessible(PictureWidget::Accessible::Hidden);
-    vantiroLogoActive->setAccessible(PictureWidget::Accessible::Hidden);
 }
 
 void InfoWindow::logoHovered()

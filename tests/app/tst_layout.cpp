@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "picturewidget.h"
+#include "skinedit.h"
 
 #include <QRegion>
 
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void pointBelongsToTopmostControl_data();
     void pointBelongsToTopmostControl();
     void picturesMatchTheScreenDensity();
+    void longLinesShowTheirBeginning_data();
+    void longLinesShowTheirBeginning();
 
 private:
     WindowFixture m_fixture;
@@ -154,6 +157,33 @@ void TestLayout::picturesMatchTheScreenDensity()
         QCOMPARE(p->picture().deviceIndependentSize().toSize(),
                  p == ui::backgroundPicture(w) ? QSize(188, 242) : QSize(56, 56));
     }
+}
+
+void TestLayout::longLinesShowTheirBeginning_data()
+{
+    QTest::addColumn<bool>("soundLine");
+    QTest::newRow("reminder text") << false;
+    QTest::newRow("sound file") << true;
+}
+
+void TestLayout::longLinesShowTheirBeginning()
+{
+    QFETCH(bool, soundLine);
+
+    // Two texts with one beginning and different ends look alike where the beginning shows.
+    QList<QImage> pictures;
+    for (const char *end : {"one", "two"}) {
+        WindowFixture f;
+        const QString text = u"Call_the_dentist_about_the_appointment_on_Thursday_before_noon_"
+                             + QLatin1StringView(end);
+        TimerWindow &w = f.start({QStringLiteral("-t5"), u"-s" + text});
+        if (soundLine)
+            w.dropFiles({u"/sounds/Morning_alarm_for_the_tea_break_with_milk_" + QLatin1StringView(end) + u".mp3"});
+        SkinEdit *line = soundLine ? ui::soundLine(w) : ui::reminderLine(w);
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
+        pictures.append(line->grab().toImage());
+    }
+    QCOMPARE(pictures.at(0), pictures.at(1));
 }
 
 QTEST_MAIN(TestLayout)

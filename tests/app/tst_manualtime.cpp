@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QInputMethodEvent>
 
 #include <limits>
 
@@ -52,6 +53,11 @@ private Q_SLOTS:
     void hintLineShowsWhileAFieldHasTheFocus();
     void enteringAnEmptiedFieldKeepsTheRememberedValue();
     void fieldsTakeDigitsOnly();
+    void editingKeysWorkWhateverCharacterTheyCarry();
+    void inputMethodsTypeDigitsOnly_data();
+    void inputMethodsTypeDigitsOnly();
+    void leavingAFieldAppliesWhileTheWindowIsInactive();
+    void focusGivenWhileInactiveEntersTheFieldOnActivation();
     void clipboardCopiesAndCutsButNeverPastes();
 };
 
@@ -393,6 +399,88 @@ void TestManualTime::fieldsTakeDigitsOnly()
     QTest::keyClick(ui::secondsField(w), Qt::Key_Return);
     QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("3"));
     QCOMPARE(w.remainingSeconds(), 12 * 60 + 3);
+}
+
+void TestManualTime::editingKeysWorkWhateverCharacterTheyCarry()
+{
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    SkinEdit *field = ui::minutesField(w);
+    typeInto(w, field, QStringLiteral("45"));
+    QTest::keyClick(field, Qt::Key_Home);
+    // X11 gives Delete the character 0x7F.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(field, &del);
+    QCOMPARE(field->text(), QStringLiteral("5"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(field, QStringLiteral("8"));
+    QCOMPARE(field->text(), QStringLiteral("8"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(w.remainingSeconds(), 8 * 60);
+}
+
+void TestManualTime::inputMethodsTypeDigitsOnly_data()
+{
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("dead key and letter") << QString() << QStringLiteral("\u00e9") << QStringLiteral("12");
+    QTest::newRow("compose sequence") << QString() << QStringLiteral("\u00bd") << QStringLiteral("12");
+    QTest::newRow("composing") << QStringLiteral("\u00b4") << QString() << QStringLiteral("12");
+    QTest::newRow("digits") << QString() << QStringLiteral("45") << QStringLiteral("45");
+}
+
+void TestManualTime::inputMethodsTypeDigitsOnly()
+{
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QString, text);
+
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    click(w, centreOf(ui::minutesField(w)));
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(ui::minutesField(w), &event);
+    QCOMPARE(ui::minutesField(w)->text(), text);
+}
+
+void TestManualTime::leavingAFieldAppliesWhileTheWindowIsInactive()
+{
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    QWidget dialog;
+    f.dialogs.duringOpen = activationGoesTo(dialog);
+    typeInto(w, ui::minutesField(w), QStringLiteral("5"));
+
+    // The open dialog closes before the timer is active again; the focus then moves.
+    clickButton(w, Button::OpenMP3);
+
+    QVERIFY(!w.isActiveWindow());
+    QCOMPARE(w.focusWidget(), ui::focusSink(w));
+    QCOMPARE(w.remainingSeconds(), 5 * 60);
+    QVERIFY(ui::hintLine(w)->isHidden());
+    QVERIFY(w.isCountdownEnabled());
+}
+
+void TestManualTime::focusGivenWhileInactiveEntersTheFieldOnActivation()
+{
+    WindowFixture f;
+    TimerWindow &w = startReturning(f);
+    QWidget other;
+    activationGoesTo(other)();
+    ui::secondsField(w)->setFocus(Qt::MouseFocusReason);
+    QVERIFY(w.isCountdownEnabled());
+
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+
+    // No tick can overwrite what is typed now.
+    QVERIFY(ui::secondsField(w)->hasFocus());
+    QVERIFY(!w.isCountdownEnabled());
+    QCOMPARE(ui::hintLine(w)->text(), TimerWindow::enterSecondsText);
 }
 
 void TestManualTime::clipboardCopiesAndCutsButNeverPastes()

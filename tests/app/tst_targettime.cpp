@@ -48,6 +48,15 @@ void verifySelectionEnded(const TimerWindow &w)
     QVERIFY(w.isCountdownEnabled());
 }
 
+/// A returning user's window with the target time selection started at `at`.
+TimerWindow &selectingAt(WindowFixture &f, QTime at)
+{
+    TimerWindow &w = startReturning(f);
+    f.clock.setLocalTime(at);
+    ui::targetTimeAction(w)->trigger();
+    return w;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Confirm)
@@ -75,6 +84,11 @@ private Q_SLOTS:
     void textLinesAfterTheSelection();
     void lettersAreDiscardedInTheBox_data();
     void lettersAreDiscardedInTheBox();
+    void typedTimeIsNotCompletedFromTheList_data();
+    void typedTimeIsNotCompletedFromTheList();
+    void pickingFromTheListStillWorks();
+    void leavingTheBoxConfirmsWhileTheWindowIsInactive();
+    void afterARefusalTheFocusWaitsInTheSink();
 };
 
 void TestTargetTime::confirmedTimeSetsTheCount_data()
@@ -400,6 +414,82 @@ void TestTargetTime::lettersAreDiscardedInTheBox()
     ui::targetTimeAction(w)->trigger();
     typeTarget(w, typed);
     QCOMPARE(ui::targetTimeBox(w)->currentText(), kept);
+}
+
+void TestTargetTime::typedTimeIsNotCompletedFromTheList_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("minutesAhead");
+
+    // At 10:20 the list starts 10:30, 10:45, 11:00, ... 13:45 ...
+    QTest::newRow("1 is 01:00, not 10:30") << QStringLiteral("1") << QStringLiteral("01:00") << 880;
+    QTest::newRow("12:3 is 12:03, not 12:30") << QStringLiteral("12:3") << QStringLiteral("12:03") << 103;
+    QTest::newRow("13:4 is 13:04, not 13:45") << QStringLiteral("13:4") << QStringLiteral("13:04") << 164;
+}
+
+void TestTargetTime::typedTimeIsNotCompletedFromTheList()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    QFETCH(int, minutesAhead);
+
+    WindowFixture f;
+    TimerWindow &w = selectingAt(f, QTime(10, 20, 0));
+    // Typing replaces the start text, key by key.
+    QTest::keyClicks(ui::targetTimeBox(w), typed);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), typed);
+
+    QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), target);
+    QCOMPARE(w.remainingSeconds(), minutesAhead * 60 + 60);
+}
+
+void TestTargetTime::pickingFromTheListStillWorks()
+{
+    WindowFixture f;
+    TimerWindow &w = selectingAt(f, QTime(10, 20, 0));
+    QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Down);
+    QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Down);
+    QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("10:45"));
+    QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return);
+    QCOMPARE(w.remainingSeconds(), 25 * 60 + 60);
+}
+
+void TestTargetTime::leavingTheBoxConfirmsWhileTheWindowIsInactive()
+{
+    WindowFixture f;
+    TimerWindow &w = selectingAt(f, QTime(10, 20, 0));
+    QWidget dialog;
+    f.dialogs.duringOpen = activationGoesTo(dialog);
+    typeTarget(w, QStringLiteral("11"));
+
+    // The open dialog closes before the timer is active again; the focus then moves.
+    clickButton(w, Button::OpenMP3);
+
+    QVERIFY(!w.isActiveWindow());
+    verifySelectionEnded(w);
+    QCOMPARE(w.remainingSeconds(), 40 * 60 + 60);
+}
+
+void TestTargetTime::afterARefusalTheFocusWaitsInTheSink()
+{
+    WindowFixture f;
+    TimerWindow &w = selectingAt(f, QTime(10, 20, 0));
+    QWidget messageBox;
+    f.dialogs.duringMessage = activationGoesTo(messageBox);
+    typeTarget(w, QStringLiteral("9"));
+    QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return);
+    QCOMPARE(f.dialogs.informations, QStringList{refusal});
+    QVERIFY(!w.isActiveWindow());
+    QCOMPARE(w.focusWidget(), ui::focusSink(w));
+
+    // Coming back to the timer enters no time field: the count runs on.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), ui::focusSink(w));
+    verifySelectionEnded(w);
+    QCOMPARE(w.remainingSeconds(), 720);
 }
 
 QTEST_MAIN(TestTargetTime)

@@ -141,6 +141,18 @@ inline QMenu *withPopup(QWidget *owner, const std::function<void()> &opening,
     return seen;
 }
 
+/// Shows `other` and makes it the active window, as an open dialog or message box does.
+/// The timer stays inactive afterwards until it is activated again, as under a window
+/// manager that activates nothing when a dialog closes.
+inline std::function<void()> activationGoesTo(QWidget &other)
+{
+    return [&other] {
+        other.show();
+        other.activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&other);
+    };
+}
+
 /// The texts of a menu's entries without their access-key marks.
 inline QStringList entryTexts(const QMenu *menu)
 {

@@ -11,3 +11,6 @@ on_a11y_bus() { a11y text Minutes >/dev/null; }
 # The time as the two fields show it, e.g. 12:00.
 shown_time() { echo "$(a11y text Minutes):$(a11y text Seconds)"; }
 shows_time() { [[ "$(shown_time)" == "$1" ]]; }
+reads() { [[ "$(a11y text "$1")" == "$2" ]]; }    # name, text
+not_showing() { ! a11y state "$1" showing; }     # name (@role)
+not_focused() { ! a11y state "$1" focused; }     # name (@role)

@@ -1,31 +1,50 @@
 #!/usr/bin/env bash
-# End-to-end: the timer as a screen reader meets it. Each picture button is one push
-# button named by its hint whose press action runs its command; no unnamed fillers.
+# End-to-end: the timer as a screen reader sees it on the accessibility bus (AT-SPI).
+# Each picture button is one push button named after its hint whose press runs its
+# command; the time fields and text lines have names.
 #   tests/e2e/e2e_a11y.sh path/to/brisko-timer
 here=$(dirname "$0")
 source "$here/lib.sh" "$1"
 source "$here/atspi.sh"
 
-# A fixed clock keeps the shown count where the presses put it.
+# A stopped clock keeps the count where the presses put it.
 timer_env+=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
             "FAKETIME=2024-03-05 10:20:30" FAKETIME_DONT_FAKE_MONOTONIC=1)
 place_timer
-start_timer -t5
-wait_for 10 on_a11y_bus
-check "the count starts at 05:00" wait_for 5 shows_time 05:00
+start_timer -t12 -sTea_time
+check "the timer is on the accessibility bus" wait_for 10 on_a11y_bus
 
-for name in "Add one minute to countdown time" "Add five minutes to countdown time" \
-            "Reduce countdown time one minute" "Reduce countdown time five minutes" \
-            "Select Target Time" "Info" "Minimize" "Exit" "Play" "Pause" "Stop"; do
-    check "\"$name\" is a push button" a11y has "$name" "push button"
+buttons=("Add one minute to countdown time" "Add five minutes to countdown time"
+         "Reduce countdown time one minute" "Reduce countdown time five minutes"
+         "Play" "Pause" "Stop" "Choose a MP3 track" "Minimize" "Exit" "Select Target Time" "Info")
+missing=()
+for name in "${buttons[@]}"; do
+    a11y has "$name" "push button" || missing+=("$name")
 done
-check "no unnamed fillers" test "$(a11y fillers)" = 0
+check "each picture button is one push button named after its hint (missing: ${missing[*]})" test ${#missing[@]} -eq 0
+check "no unnamed fillers stand for pictures" test "$(a11y fillers)" = 0
+for name in Minutes Seconds Reminder "Sound file"; do
+    check "the line '$name' is named" a11y has "$name" text
+done
 
-check "pressing +5 through the bus adds five minutes" a11y press "Add five minutes to countdown time" "push button"
-check "the fields show 10:00" wait_for 5 shows_time 10:00
-check "pressing -1 through the bus takes one away" a11y press "Reduce countdown time one minute" "push button"
-check "the fields show 09:00" wait_for 5 shows_time 09:00
-check "pressing Exit through the bus ends the timer" a11y press "Exit" "push button"
-check "the timer is gone" wait_for 10 timer_gone
+a11y press "Add five minutes to countdown time" "push button"
+check "pressing +5 adds five minutes" wait_for 5 shows_time 17:00
+a11y press "Reduce countdown time one minute" "push button"
+check "pressing -1 takes one away" wait_for 5 shows_time 16:00
+a11y press "Select Target Time" "push button"
+check "pressing the target-time lamp opens the target time box" wait_for 5 a11y state "@combo box" showing
+a11y press "Select Target Time" "push button"
+check "pressing it again confirms the unchanged time" wait_for 5 not_showing "@combo box"
+check "and leaves the count" shows_time 16:00
+
+a11y press "Info" "push button"
+info_shown() { xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' >/dev/null 2>&1; }
+info_hidden() { ! info_shown; }
+check "pressing Info opens the info window" wait_for 5 info_shown
+a11y press "Close" "push button"
+check "its Close button closes it" wait_for 5 info_hidden
+
+a11y press "Exit" "push button"
+check "pressing Exit ends the program" wait_for 10 timer_gone
 
 finish

@@ -141,7 +141,7 @@ wait_for 5 is_active
 xdotool windowminimize "$window"
 check "the window manager minimises the timer" wait_for 5 window_iconic
 tray_click 3
-sleep 0.5
+wait_for 5 menu_open
 xdotool key r   # "&Restore", only there while the timer is minimised
 check "the menu offers Restore, which brings the timer back" wait_for 5 window_viewable
 check "...off the taskbar" has_state SKIP_TASKBAR

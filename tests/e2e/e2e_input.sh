@@ -46,101 +46,97 @@ close_message_box() {
     wait_for 5 no_other_active
 }
 
-# Runs a pointer action on a window, moves the pointer on and checks that the window
-# stayed where it was. A window manager move that waits for a button to come up is
-# then ended with a click on the desktop, so that the next check starts clean.
+# The pointer moves on; true when the window stays where it was. A window manager move
+# that started wrongly shows within a second.
+stays_as_pointer_moves() { # window
+    local before; before=$(pos_of "$1")
+    xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
+    ! wait_for 1 bash -c "! [[ \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} END{print x\" \"y}')\" == '$before' ]]"
+}
+# Ends a window manager move that waits for a click, and puts the window back.
+put_back() { # window, "x y"
+    xdotool mousemove 5 5 click 1
+    xdotool windowmove "$1" ${2% *} ${2#* }
+    wait_for 5 is_at "$1" "$2"
+}
+# Runs a pointer action on a window and checks that the window stays where it was.
 stays_put() { # name, window, action...
     local name=$1 win=$2; shift 2
     local before; before=$(pos_of "$win")
     "$@"
-    xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
-    if wait_for 1 bash -c "[[ \"\$(xwininfo -id $win | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} END{print x\" \"y}')\" != '$before' ]]"; then
-        check "$name" false
-    else
-        check "$name" true
-    fi
-    xdotool mousemove 5 5 click 1
-    xdotool windowmove "$win" ${before% *} ${before#* }
-    wait_for 5 is_at "$win" "$before"
+    check "$name" stays_as_pointer_moves "$win"
+    put_back "$win" "$before"
 }
-press_hold() { # button: pressed, held a moment, released without a move
-    xdotool mousedown "$1" sleep 0.3 mouseup "$1"
+press_hold() { # button, x, y (on the screen): pressed, held a moment, released unmoved
+    xdotool mousemove "$2" "$3" mousedown "$1" sleep 0.3 mouseup "$1"
+}
+tap_at() { xdotool mousemove "$1" "$2" click 1; } # x, y (on the screen)
+drag() { # button, from x, from y (on the screen): 100 right and 50 down in ten steps
+    xdotool mousemove "$2" "$3" mousedown "$1"
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $(($2 + step * 10)) $(($3 + step * 5)) sleep 0.03
+    done
+    xdotool mouseup "$1"
 }
 
 # ---- pressing without moving never moves a window ------------------------------------
 presses() {
-timer_env=("${plain_env[@]}")
-start_placed
-body=(94 225)        # the timer's body, below the play key
-stays_put "a tap on the timer's body leaves it in place" "$window" tap "${body[@]}"
-xdotool mousemove $((wx + body[0])) $((wy + body[1]))
-stays_put "a held left press without a move leaves the timer in place" "$window" press_hold 1
-stays_put "a middle press on the timer leaves it in place" "$window" press_hold 2
-stays_put "a right press (the menu) leaves the timer in place" "$window" press_hold 3
+    timer_env=("${plain_env[@]}")
+    start_placed
+    body=($((wx + 94)) $((wy + 225)))   # the timer's body, below the play key
+    stays_put "a tap on the timer's body leaves it in place" "$window" tap_at "${body[@]}"
+    stays_put "a held left press without a move leaves the timer in place" "$window" press_hold 1 "${body[@]}"
+    stays_put "a middle press on the timer leaves it in place" "$window" press_hold 2 "${body[@]}"
+    stays_put "a right press (the menu) leaves the timer in place" "$window" press_hold 3 "${body[@]}"
 
-xdotool mousemove $((wx + body[0])) $((wy + body[1])) mousedown 1
-for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((wx + body[0] + step * 10)) $((wy + body[1] + step * 5)); sleep 0.03; done
-xdotool mouseup 1
-moved_right_down() { local x y; read -r x y < <(pos_of "$window"); ((x > wx + 50 && y > wy + 25)); }
-check "a held left press with a move drags the timer" wait_for 5 moved_right_down
-xdotool mousemove 5 5
-xdotool windowmove "$window" 300 200
-wait_for 5 is_at "$window" "300 200"
+    drag 1 "${body[@]}"
+    moved_right_down() { local x y; read -r x y < <(pos_of "$window"); ((x > wx + 50 && y > wy + 25)); }
+    check "a held left press with a move drags the timer" wait_for 5 moved_right_down
+    put_back "$window" "$wx $wy"
 
-# The info window: any button drags it, until that button comes up.
-tap 136 135          # the info lamp
-wait_for 10 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
-info=$(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' | head -n1)
-read -r ix iy < <(pos_of "$info")
-info_at() { xdotool mousemove $((ix + $1)) $((iy + $2)); }
-stays_put "a tap on the info window leaves it in place" "$info" bash -c "xdotool mousemove $((ix + 400)) $((iy + 300)) click 1"
-info_at 400 300
-stays_put "a right press on the info window leaves it in place" "$info" press_hold 3
-info_at 20 115       # a line of the usage text
-stays_put "a middle press on an info text leaves the window in place" "$info" press_hold 2
+    # The info window: any button drags it, until that button comes up.
+    tap 136 135          # the info lamp
+    info_shown() { xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' >/dev/null 2>&1; }
+    wait_for 10 info_shown
+    info=$(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' | head -n1)
+    read -r ix iy < <(pos_of "$info")
+    background=($((ix + 400)) $((iy + 300)))   # the info window's background picture
+    text=($((ix + 20)) $((iy + 115)))          # a line of the usage text
+    stays_put "a tap on the info window leaves it in place" "$info" tap_at "${background[@]}"
+    stays_put "a right press on the info window leaves it in place" "$info" press_hold 3 "${background[@]}"
+    stays_put "a middle press on an info text leaves the window in place" "$info" press_hold 2 "${text[@]}"
 
-info_at 400 300
-xdotool mousedown 3
-for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((ix + 400 + step * 10)) $((iy + 300 + step * 5)); sleep 0.03; done
-xdotool mouseup 3
-check "a right-button drag moves the info window" wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
-xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
-if wait_for 1 bash -c "! [[ \"\$(xwininfo -id $info | grep -c 'upper-left X: *$((ix + 100))\$')\" == 1 ]]"; then
-    check "the info window stops when the right button comes up" false
-else
-    check "the info window stops when the right button comes up" true
-fi
-xdotool mousemove 5 5 click 1
-end_timer
+    drag 3 "${background[@]}"
+    check "a right-button drag moves the info window" wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
+    check "the info window stops when the right button comes up" stays_as_pointer_moves "$info"
+    xdotool mousemove 5 5 click 1
+    end_timer
 }
 
 # ---- keys in the time fields ----------------------------------------------------------
 keys() {
-timer_env=("${plain_env[@]}" "${frozen_clock[@]}")
-start_placed
-tap 73 59            # the minutes field: its text is selected
-wait_for 5 a11y state Minutes focused
-xdotool key --delay 50 dead_acute e Multi_key apostrophe a
-check "dead keys and compose sequences type nothing into a time field" wait_for 2 bash -c "[[ \"\$(/usr/bin/python3 $atspi_py $timer_pid text Minutes 2>/dev/null)\" == 12 ]]"
-xdotool type --delay 50 45
-xdotool key --delay 50 Home Delete Return
-check "Delete works in the minutes field (45, Home, Delete: 5 minutes)" wait_for 5 shows_time 05:00
-tap 110 59           # the seconds field
-wait_for 5 a11y state Seconds focused
-xdotool type --delay 50 42
-xdotool key --delay 50 Left BackSpace End
-xdotool type --delay 50 'x 5'
-xdotool key Return
-check "Backspace, arrows and End work, letters and blanks do not (42 becomes 25)" wait_for 5 shows_time 05:25
-end_timer
+    timer_env=("${plain_env[@]}" "${frozen_clock[@]}")
+    start_placed
+    tap 73 59            # the minutes field: its text is selected
+    wait_for 5 a11y state Minutes focused
+    xdotool key --delay 50 dead_acute e Multi_key apostrophe a
+    check "dead keys and compose sequences type nothing into a time field" wait_for 2 reads Minutes 12
+    xdotool type --delay 50 45
+    xdotool key --delay 50 Home Delete Return
+    check "Delete works in the minutes field (45, Home, Delete: 5 minutes)" wait_for 5 shows_time 05:00
+    tap 110 59           # the seconds field
+    wait_for 5 a11y state Seconds focused
+    xdotool type --delay 50 42
+    xdotool key --delay 50 Left BackSpace End
+    xdotool type --delay 50 'x 5'
+    xdotool key Return
+    check "Backspace, arrows and End work, letters and blanks do not (42 becomes 25)" wait_for 5 shows_time 05:25
+    end_timer
 }
 
 # ---- typed target times mean what was typed -------------------------------------------
 # At 10:20:30 a time D minutes ahead (up to 961) shows D and 30 seconds; a time further
 # ahead is refused with a message box and the count stays.
-typed_times() {
-timer_env=("${plain_env[@]}" "${frozen_clock[@]}")
-start_placed
 target_row() { # typed, shown time afterwards, "refused" or ""
     local typed=$1 shown=$2 refused=${3:-}
     tap 54 135       # the target-time lamp
@@ -154,60 +150,65 @@ target_row() { # typed, shown time afterwards, "refused" or ""
     fi
     check "typed $typed: $shown" wait_for 5 shows_time "$shown"
 }
-target_row 12:3 103:30     # 12:03, not 12:30 from the list
-target_row 1 880:30        # 01:00, not 10:30 from the list
-target_row 13:4 164:30     # 13:04, not 13:45
-target_row 123 103:30      # 12:03
-target_row 0 820:30        # 00:00
-target_row 2:21 961:30     # 961 minutes ahead: the last time accepted
-target_row 2:22 961:30 refused
-target_row 10:5 961:30 refused   # 10:05 has passed: tomorrow, too far ahead
-target_row 24:10 830:30    # 00:10
-target_row 7.30 830:30 refused
-end_timer
+typed_times() {
+    timer_env=("${plain_env[@]}" "${frozen_clock[@]}")
+    start_placed
+    target_row 12:3 103:30     # 12:03, not 12:30 from the list
+    target_row 1 880:30        # 01:00, not 10:30 from the list
+    target_row 13:4 164:30     # 13:04, not 13:45
+    target_row 123 103:30      # 12:03
+    target_row 0 820:30        # 00:00
+    target_row 2:21 961:30     # 961 minutes ahead: the last time accepted
+    target_row 2:22 961:30 refused
+    target_row 10:5 961:30 refused   # 10:05 has passed: tomorrow, too far ahead
+    target_row 24:10 830:30    # 00:10
+    target_row 7.30 830:30 refused
+    end_timer
 }
 
 # ---- leaving a field while the timer is not the active window -------------------------
 # Right after a dialog or message box has closed the timer is not active yet; moving the
 # focus then must still apply what was typed.
 cancel_open_dialog() {
-    tap 94 127       # the eject key
+    tap 94 127       # the open key (Choose a MP3 track)
     wait_for 10 other_active
     xdotool key Escape
     wait_for 10 no_other_active
 }
 inactive_focus() {
-timer_env=("${plain_env[@]}" "${frozen_clock[@]}")
-start_placed
-tap 73 59
-wait_for 5 a11y state Minutes focused
-xdotool type --delay 50 5
-cancel_open_dialog
-check "minutes typed before the open dialog apply when it closes" wait_for 5 shows_time 05:00
-check "and the hint line is gone" wait_for 5 bash -c "! /usr/bin/python3 $atspi_py $timer_pid state Hint showing"
+    timer_env=("${plain_env[@]}" "${frozen_clock[@]}")
+    start_placed
+    tap 73 59
+    wait_for 5 a11y state Minutes focused
+    xdotool type --delay 50 5
+    cancel_open_dialog
+    check "minutes typed before the open dialog apply when it closes" wait_for 5 shows_time 05:00
+    check "and the hint line is gone" wait_for 5 not_showing Hint
 
-tap 54 135
-wait_for 5 a11y state "@combo box" focused
-xdotool key ctrl+a
-xdotool type --delay 60 11
-cancel_open_dialog
-check "a target time typed before the open dialog is confirmed when it closes" wait_for 5 shows_time 40:30
-check "and the target time box is gone" wait_for 5 bash -c "! /usr/bin/python3 $atspi_py $timer_pid state '@combo box' showing"
+    tap 54 135
+    wait_for 5 a11y state "@combo box" focused
+    xdotool key ctrl+a
+    xdotool type --delay 60 11
+    cancel_open_dialog
+    check "a target time typed before the open dialog is confirmed when it closes" wait_for 5 shows_time 40:30
+    check "and the target time box is gone" wait_for 5 not_showing "@combo box"
+    end_timer
 
-tap 54 135
-wait_for 5 a11y state "@combo box" focused
-xdotool key ctrl+a
-xdotool type --delay 60 9
-xdotool key Return
-wait_for 5 other_active
-close_message_box
-# The window manager activates no window of ours when the box closes; the user clicks
-# the timer again, on a key that takes no focus of its own (-1).
-tap 47 210
-wait_for 10 main_active
-check "after a refused time the focus is back in no time field" wait_for 5 a11y state Timer focused
-check "so the minutes field is not where keys go" bash -c "! /usr/bin/python3 $atspi_py $timer_pid state Minutes focused"
-end_timer
+    start_placed
+    tap 54 135
+    wait_for 5 a11y state "@combo box" focused
+    xdotool key ctrl+a
+    xdotool type --delay 60 9
+    xdotool key Return
+    wait_for 5 other_active
+    close_message_box
+    # The window manager activates no window of ours when the box closes; the user clicks
+    # the timer again, on a key that takes no focus of its own (-1).
+    tap 47 210
+    wait_for 10 main_active
+    check "after a refused time the focus is back in no time field" wait_for 5 a11y state Timer focused
+    check "so the minutes field is not where keys go" not_focused Minutes
+    end_timer
 }
 
 # ---- a long text line shows its beginning ---------------------------------------------
@@ -221,26 +222,26 @@ line_has_text() { # left, top, width, height
     (($(convert "$work/line.png" -format %k info:) > 1))
 }
 long_lines() {
-long_text=Call_the_dentist_about_the_appointment_on_Thursday_before_noon_and_ask_about
-timer_env=("${plain_env[@]}")
-pictures=()
-if command -v sox >/dev/null; then
-    for end in one two; do
-        sound="$app/Morning_alarm_for_the_tea_break_with_milk_$end.wav"
-        sox -n -r 22050 -c 1 "$sound" synth 1 sine 660 vol 0.2
-        xdotool mousemove 5 5
-        start_placed -t5 "-s${long_text}_the_price_$end"
-        wait_for 5 line_has_text 44 74 100 10
-        wait_for 5 line_has_text 44 85 100 11
-        pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
-        end_timer
-    done
-    sound=
-    check "a long reminder text shows its beginning" test "${pictures[0]}" = "${pictures[2]}"
-    check "a long sound file name shows its beginning" test "${pictures[1]}" = "${pictures[3]}"
-else
-    echo "SKIP: long text lines (no sox)"
-fi
+    long_text=Call_the_dentist_about_the_appointment_on_Thursday_before_noon_and_ask_about
+    timer_env=("${plain_env[@]}")
+    pictures=()
+    if command -v sox >/dev/null; then
+        for end in one two; do
+            sound="$app/Morning_alarm_for_the_tea_break_with_milk_$end.wav"
+            sox -n -r 22050 -c 1 "$sound" synth 1 sine 660 vol 0.2
+            xdotool mousemove 5 5
+            start_placed -t5 "-s${long_text}_the_price_$end"
+            wait_for 5 line_has_text 44 74 100 10
+            wait_for 5 line_has_text 44 85 100 11
+            pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
+            end_timer
+        done
+        sound=
+        check "a long reminder text shows its beginning" test "${pictures[0]}" = "${pictures[2]}"
+        check "a long sound file name shows its beginning" test "${pictures[1]}" = "${pictures[3]}"
+    else
+        echo "SKIP: long text lines (no sox)"
+    fi
 }
 
 # E2E_SECTIONS picks some of them: E2E_SECTIONS="keys typed_times" tests/e2e/e2e_input.sh ...

@@ -22,8 +22,18 @@ public:
             return std::nullopt;
         return answers.takeFirst();
     }
-    void error(QWidget *, const QString &text) override { errors.append(text); }
-    void information(QWidget *, const QString &text) override { informations.append(text); }
+    void error(QWidget *, const QString &text) override
+    {
+        errors.append(text);
+        if (duringMessage)
+            duringMessage();
+    }
+    void information(QWidget *, const QString &text) override
+    {
+        informations.append(text);
+        if (duringMessage)
+            duringMessage();
+    }
 
     QList<std::optional<QString>> answers;
     QList<OpenFile> requests;
@@ -31,6 +41,8 @@ public:
     QStringList informations;
     /// Runs while the dialog is "open", as a nested event loop would.
     std::function<void()> duringOpen;
+    /// Runs while a message box is "open".
+    std::function<void()> duringMessage;
 };
 
 } // namespace platform
