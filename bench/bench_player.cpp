@@ -1,7 +1,11 @@
-// How quickly the alarm sound is ready and how quickly it sounds: for each format, the
-// median over several runs of (a) open(), which prerolls the file, and (b) the time from
-// play() to the first audio buffer reaching the sink. The sink is a fakesink that keeps
-// real time, so no sound card is needed; its "handoff" signal marks the first buffer.
+// How quickly the alarm sound is checked and how quickly it sounds: for each format, the
+// median over several runs of (a) open(), which plays the file into a fakesink up to its
+// first sound and lets it go, and (b) the time from play() until the output reports the
+// first millisecond played, both from a player that holds no playbin (what Play meets
+// while counting) and from one that prepare() made ready (what the alarm meets).
+//
+// The output is a fakesink that keeps real time, and, when a PulseAudio server answers,
+// pulsesink, whose position counts what the server has played.
 //
 // Usage: bench_player [runs]   (default 15)
 #include "gstmediaplayer.h"
@@ -10,14 +14,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gst/gst.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -25,55 +28,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-/// When the first rendered buffer since reset() reached a fakesink.
-class FirstBuffer
-{
-public:
-    void reset()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_at.reset();
-    }
-    void mark()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_at)
-                return;
-            m_at = Clock::now();
-        }
-        m_arrived.notify_all();
-    }
-    std::optional<Clock::time_point> wait(Clock::duration timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        m_arrived.wait_for(lock, timeout, [this] { return m_at.has_value(); });
-        return m_at;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::optional<Clock::time_point> m_at;
-};
-
-FirstBuffer firstBuffer;
-
-/// A hook on every fakesink's "handoff" signal: the player keeps its pipeline to itself.
-void watchFakesinkHandoffs()
-{
-    GstElement *probe = gst_element_factory_make("fakesink", nullptr);
-    const guint handoff = g_signal_lookup("handoff", G_OBJECT_TYPE(probe));
-    g_signal_add_emission_hook(
-        handoff, 0,
-        [](GSignalInvocationHint *, guint, const GValue *, gpointer) -> gboolean {
-            firstBuffer.mark();
-            return TRUE; // stay installed
-        },
-        nullptr, nullptr);
-    gst_object_unref(probe);
-}
 
 double milliseconds(Clock::duration span)
 {
@@ -94,6 +48,40 @@ struct Format
     const char *name;
     QString path;
 };
+
+/// Whether a PulseAudio server takes a connection.
+bool pulseAnswers()
+{
+    GstElement *sink = gst_element_factory_make("pulsesink", nullptr);
+    if (!sink)
+        return false;
+    const bool ok = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return ok;
+}
+
+/// play() until the output has played a millisecond, for one run; nothing when it never did.
+std::optional<double> timePlay(platform::GstMediaPlayer &player, bool prepared)
+{
+    if (!player.open())
+        return std::nullopt;
+    if (prepared) {
+        player.prepare();
+        QThread::msleep(300); // ready long before the alarm step
+    }
+    const auto beforePlay = Clock::now();
+    player.play();
+    std::optional<double> sounded;
+    while (!sounded && Clock::now() - beforePlay < 5s) {
+        if (const auto at = player.position(); at && at->count() > 0)
+            sounded = milliseconds(Clock::now() - beforePlay);
+        else
+            QThread::usleep(200);
+    }
+    player.close();
+    return sounded;
+}
 
 } // namespace
 
@@ -121,59 +109,69 @@ int main(int argc, char *argv[])
         {"M4A", data + u"tone.m4a"},
     };
 
-    platform::GstMediaPlayer player(nullptr, QByteArrayLiteral("fakesink sync=true signal-handoffs=true"));
-
     // The very first open() of the process also starts GStreamer and reads its registry.
-    player.setFileName(wav);
-    QElapsedTimer first;
-    first.start();
-    if (!player.open()) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(wav), qPrintable(player.errorMessage()));
-        return 1;
-    }
-    const double firstOpen = double(first.nsecsElapsed()) / 1e6;
-    player.close();
-    watchFakesinkHandoffs();
-
-    std::printf("%s, %d runs per format, fakesink sync=true\n", gst_version_string(), runs);
-    std::printf("first open() of the process (GStreamer start-up + WAV): %.1f ms\n\n", firstOpen);
-    std::printf("%-6s %12s %14s %16s %18s\n", "format", "cold open ms", "open median ms",
-                "play->buffer ms", "play->buffer max ms");
-    int failures = 0;
-    for (const Format &format : formats) {
-        player.setFileName(format.path);
-        std::vector<double> opens;
-        std::vector<double> starts;
-        double coldOpen = 0;
-        for (int run = 0; run <= runs; ++run) { // run 0: first time this format's plugins load
-            const auto beforeOpen = Clock::now();
-            if (!player.open()) {
-                std::fprintf(stderr, "%s: %s\n", format.name, qPrintable(player.errorMessage()));
-                ++failures;
-                break;
-            }
-            const double open = milliseconds(Clock::now() - beforeOpen);
-            firstBuffer.reset();
-            const auto beforePlay = Clock::now();
-            player.play();
-            const auto buffer = firstBuffer.wait(5s);
-            player.close();
-            if (!buffer) {
-                std::fprintf(stderr, "%s: no buffer reached the sink\n", format.name);
-                ++failures;
-                break;
-            }
-            if (run == 0) {
-                coldOpen = open;
-                continue;
-            }
-            opens.push_back(open);
-            starts.push_back(milliseconds(*buffer - beforePlay));
+    {
+        platform::GstMediaPlayer player;
+        player.setFileName(wav);
+        QElapsedTimer first;
+        first.start();
+        if (!player.open()) {
+            std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(wav), qPrintable(player.errorMessage()));
+            return 1;
         }
-        if (starts.empty())
-            continue;
-        std::printf("%-6s %12.2f %14.2f %16.3f %18.3f\n", format.name, coldOpen, median(opens),
-                    median(starts), *std::max_element(starts.begin(), starts.end()));
+        std::printf("%s\nfirst open() of the process (GStreamer start-up + WAV): %.1f ms\n",
+                    gst_version_string(), double(first.nsecsElapsed()) / 1e6);
+    }
+    std::vector<QByteArray> outputs{QByteArrayLiteral("fakesink sync=true")};
+    if (pulseAnswers())
+        outputs.push_back(QByteArrayLiteral("pulsesink"));
+    else
+        std::printf("no PulseAudio server answers: fakesink only\n");
+
+    int failures = 0;
+    for (const QByteArray &output : outputs) {
+        std::printf("\noutput \"%s\", %d runs per format (milliseconds)\n", output.constData(), runs);
+        std::printf("%-6s %10s %12s %18s %18s\n", "format", "cold open", "open median",
+                    "play, released", "play, prepared");
+        std::printf("%-6s %10s %12s %18s %18s\n", "", "", "", "median / max", "median / max");
+        platform::GstMediaPlayer player(nullptr, output);
+        for (const Format &format : formats) {
+            player.setFileName(format.path);
+            std::vector<double> opens;
+            std::vector<double> released;
+            std::vector<double> prepared;
+            double coldOpen = 0;
+            for (int run = 0; run <= runs; ++run) { // run 0: first time this format's plugins load
+                QElapsedTimer open;
+                open.start();
+                if (!player.open()) {
+                    std::fprintf(stderr, "%s: %s\n", format.name, qPrintable(player.errorMessage()));
+                    ++failures;
+                    break;
+                }
+                const double openMs = double(open.nsecsElapsed()) / 1e6;
+                const auto fromReleased = timePlay(player, false);
+                const auto fromPrepared = timePlay(player, true);
+                if (!fromReleased || !fromPrepared) {
+                    std::fprintf(stderr, "%s: nothing was played\n", format.name);
+                    ++failures;
+                    break;
+                }
+                if (run == 0) {
+                    coldOpen = openMs;
+                    continue;
+                }
+                opens.push_back(openMs);
+                released.push_back(*fromReleased);
+                prepared.push_back(*fromPrepared);
+            }
+            if (released.empty())
+                continue;
+            std::printf("%-6s %10.1f %12.1f %10.1f / %5.1f %10.1f / %5.1f\n", format.name, coldOpen,
+                        median(opens), median(released),
+                        *std::max_element(released.begin(), released.end()), median(prepared),
+                        *std::max_element(prepared.begin(), prepared.end()));
+        }
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,18 +1,26 @@
 #!/usr/bin/env python3
-"""Start-up, memory and CPU of the timer against the floor program, on one Xvfb with
-openbox. Every figure is the median of several runs, printed next to the floor's, and so
-are the bound program's: the least a Qt window with the same fixed tick can cost.
+"""Start-up, memory, CPU and wake-ups of the timer against the floor program, on one Xvfb
+with openbox and tint2 and a PulseAudio null sink. Every figure is the median of several
+runs, printed next to the floor's, and so are the bound program's: the least a Qt window
+with a fixed 300 ms tick can cost. The timer runs twice: without a sound file, and with a
+remembered MP3, as most users start it. Then the alarm itself: from the alarm step to the
+first sound at the sound server, and the memory once the sound has played.
 
-    bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60]
+    bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3]
 """
 import argparse
+import array
 import os
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOUND = os.path.join(HERE, "..", "tests", "data", "tone.mp3")
 
 
 def x_window_mapped(name, display):
@@ -30,37 +38,175 @@ def proc_field(pid, path, key):
 
 
 def cpu_ms(pid):
-    """Time on the CPU of every thread, from the scheduler's own clock: exact, where the
-    tick-sampled utime/stime would charge a process that wakes briefly by chance."""
-    total = 0
+    """Time on the CPU of each thread in ms, from the scheduler's own clock: exact, where
+    the tick-sampled utime/stime would charge a process that wakes briefly by chance."""
+    times = {}
     for task in os.listdir(f"/proc/{pid}/task"):
-        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-            total += int(f.read().split()[0])
-    return total / 1e6
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                times[task] = int(f.read().split()[0]) / 1e6
+        except FileNotFoundError:
+            pass
+    return times
 
 
-def one_run(cmd, name, display, cwd, cpu_seconds):
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+def growth(before, after):
+    """What the threads added between two readings; a thread that ended meanwhile is left out."""
+    return sum(value - before.get(task, 0) for task, value in after.items())
+
+
+def wakeups(pid):
+    """Voluntary context switches of each thread (each is a sleep that ended), by thread:
+    a thread that ends takes its count with it."""
+    counts = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            counts[task] = proc_field(f"{pid}/task/{task}", "status", "voluntary_ctxt_switches:")
+        except FileNotFoundError:
+            pass
+    return counts
+
+
+def threads(pid):
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
+def stop(proc):
+    proc.terminate()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+def one_run(cmd, name, env, cwd, cpu_seconds):
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # Poll for the mapped window; 2 ms steps keep the error small against ~100 ms.
-    while not x_window_mapped(name, display):
-        if time.perf_counter() - start > 20:
-            proc.kill()
-            raise RuntimeError(f"{name} never mapped")
-        time.sleep(0.002)
-    startup = (time.perf_counter() - start) * 1000.0
-    time.sleep(max(0.0, 5.0 - (time.perf_counter() - start)))
-    rss = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
-    pss = proc_field(proc.pid, "smaps_rollup", "Pss:") / 1024.0
-    cpu0 = cpu_ms(proc.pid)
-    ctx0 = proc_field(proc.pid, "status", "voluntary_ctxt_switches:")
-    time.sleep(cpu_seconds)
-    cpu = (cpu_ms(proc.pid) - cpu0) * 60.0 / cpu_seconds
-    ctx = (proc_field(proc.pid, "status", "voluntary_ctxt_switches:") - ctx0) * 60.0 / cpu_seconds
-    proc.terminate()
-    proc.wait(timeout=10)
-    return {"startup_ms": startup, "rss_mb": rss, "pss_mb": pss, "cpu_ms_per_min": cpu, "ctx_per_min": ctx}
+    try:
+        # Poll for the mapped window; 2 ms steps keep the error small against ~100 ms.
+        while not x_window_mapped(name, env["DISPLAY"]):
+            if time.perf_counter() - start > 20:
+                raise RuntimeError(f"{name} never mapped")
+            time.sleep(0.002)
+        startup = (time.perf_counter() - start) * 1000.0
+        time.sleep(max(0.0, 5.0 - (time.perf_counter() - start)))
+        rss = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
+        pss = proc_field(proc.pid, "smaps_rollup", "Pss:") / 1024.0
+        count = threads(proc.pid)
+        cpu0 = cpu_ms(proc.pid)
+        wake0 = wakeups(proc.pid)
+        time.sleep(cpu_seconds)
+        cpu = growth(cpu0, cpu_ms(proc.pid)) * 60.0 / cpu_seconds
+        wake = growth(wake0, wakeups(proc.pid)) * 60.0 / cpu_seconds
+    finally:
+        stop(proc)
+    return {"startup_ms": startup, "rss_mb": rss, "pss_mb": pss, "threads": count,
+            "cpu_ms_per_min": cpu, "wakeups_per_min": wake}
+
+
+class FirstSound:
+    """Records the null sink's monitor and notes when the first sound arrives."""
+
+    def __init__(self, env, sink):
+        self.at = None
+        self.armed = False
+        self.proc = subprocess.Popen(
+            ["parec", f"--device={sink}.monitor", "--raw", "--format=s16le", "--channels=1",
+             "--rate=8000", "--latency-msec=2"], stdout=subprocess.PIPE, env=env)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        while True:
+            data = self.proc.stdout.read(32)
+            if not data:
+                return
+            if self.armed and self.at is None and any(abs(s) > 200 for s in array.array("h", data)):
+                self.at = time.perf_counter()
+
+    def arm(self):
+        self.at = None
+        self.armed = True
+
+    def close(self):
+        stop(self.proc)
+
+
+def main_window(pid, display):
+    env = dict(os.environ, DISPLAY=display)
+    out = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "^MP3 Brisko Timer$"],
+                         env=env, capture_output=True, text=True).stdout.split()
+    for window in out:  # the tray icon's window has the same name
+        info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True).stdout
+        if "Width: 188" in info:
+            return window
+    return None
+
+
+def alarm_run(timer, env, cwd, sound):
+    """The timer counts a minute down with the remembered MP3. Returns the milliseconds from
+    the alarm step (the window turns topmost) to the first sound at the sound server, the
+    resident memory 10 s after the alarm step, and the threads then."""
+    start = time.perf_counter()
+    proc = subprocess.Popen([timer, "-t1"], cwd=cwd, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = None
+        while window is None:
+            if time.perf_counter() - start > 20:
+                raise RuntimeError("the timer never mapped")
+            window = main_window(proc.pid, env["DISPLAY"])
+            time.sleep(0.05)
+        time.sleep(max(0.0, 55.0 - (time.perf_counter() - start)))
+        if sound:
+            sound.arm()
+        alarm = None
+        while alarm is None:
+            state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=env,
+                                   capture_output=True, text=True).stdout
+            if "_NET_WM_STATE_ABOVE" in state:
+                alarm = time.perf_counter()
+            elif time.perf_counter() - start > 75:
+                raise RuntimeError("no alarm")
+            else:
+                time.sleep(0.002)
+        time.sleep(10.0)
+        latency = (sound.at - alarm) * 1000.0 if sound and sound.at else float("nan")
+        rss = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
+        count = threads(proc.pid)
+    finally:
+        stop(proc)
+    return {"sound_ms": latency, "rss_mb": rss, "threads": count}
+
+
+def start_desktop(display, work):
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+               XDG_RUNTIME_DIR=os.path.join(work, "runtime"))
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    procs = [subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+    time.sleep(1)
+    procs.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    tint2rc = os.path.join(work, "tint2rc")
+    with open(tint2rc, "w") as f:
+        f.write("panel_items = TS\npanel_position = bottom center horizontal\n"
+                "panel_size = 100% 30\nsystray_icon_size = 24\n")
+    if shutil.which("tint2"):
+        procs.append(subprocess.Popen(["tint2", "-c", tint2rc], env=env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+    sink = None
+    if shutil.which("pulseaudio") and shutil.which("parec"):
+        procs.append(subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+             "-L", "module-native-protocol-unix", "-L", "module-null-sink sink_name=bench"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        for _ in range(100):
+            if subprocess.run(["pactl", "info"], env=env, capture_output=True).returncode == 0:
+                sink = "bench"
+                break
+            time.sleep(0.1)
+    time.sleep(1)
+    return env, procs, sink
 
 
 def main():
@@ -68,44 +214,59 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpu-seconds", type=float, default=60.0)
+    parser.add_argument("--alarm-runs", type=int, default=3)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    timer = os.path.join(build, "src/app/brisko-timer")
     floor = os.path.join(build, "bench/bench_floor")
 
+    work = tempfile.mkdtemp()
     display = ":%d" % (500 + os.getpid() % 400)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    appdir = tempfile.mkdtemp()
-    shutil.copy(timer, appdir)
-    # A settings file, so that no info window opens: the steady state of a daily user.
-    with open(os.path.join(appdir, "Brisko-Timer.ini"), "wb") as f:
-        f.write(b"\r\n300\r\n200\r\n\r\n\r\n")
+    env, procs, sink = start_desktop(display, work)
+    # Two program folders, as a daily user has them: the settings file of one names no sound
+    # file (so no info window opens), the other's a sound file beside the program.
+    plain = os.path.join(work, "plain")
+    with_sound = os.path.join(work, "sound")
+    for folder, sound in ((plain, b""), (with_sound, os.path.join(with_sound, "alarm.mp3").encode())):
+        os.makedirs(folder)
+        shutil.copy(os.path.join(build, "src/app/brisko-timer"), folder)
+        with open(os.path.join(folder, "Brisko-Timer.ini"), "wb") as f:
+            f.write(sound + b"\r\n300\r\n200\r\n\r\n\r\n")
+    shutil.copy(SOUND, os.path.join(with_sound, "alarm.mp3"))
     try:
-        results = {"floor": [], "bound": [], "timer": []}
+        cases = [("floor", [floor], "Floor Timer", work),
+                 ("bound", [floor, "--bound"], "Bound Timer", work),
+                 ("timer", [os.path.join(plain, "brisko-timer")], "MP3 Brisko Timer", plain),
+                 ("sound", [os.path.join(with_sound, "brisko-timer")], "MP3 Brisko Timer", with_sound)]
+        results = {case[0]: [] for case in cases}
         for _ in range(args.runs):
-            results["floor"].append(one_run([floor], "Floor Timer", display, appdir, args.cpu_seconds))
-            results["bound"].append(one_run([floor, "--bound"], "Bound Timer", display, appdir, args.cpu_seconds))
-            results["timer"].append(one_run([os.path.join(appdir, "brisko-timer")], "MP3 Brisko Timer",
-                                            display, appdir, args.cpu_seconds))
+            for key, cmd, name, cwd in cases:
+                results[key].append(one_run(cmd, name, env, cwd, args.cpu_seconds))
+        sound = FirstSound(env, sink) if sink else None
+        alarms = [alarm_run(os.path.join(with_sound, "brisko-timer"), env, with_sound, sound)
+                  for _ in range(args.alarm_runs)]
+        if sound:
+            sound.close()
     finally:
-        wm.terminate()
-        xvfb.terminate()
-        shutil.rmtree(appdir, ignore_errors=True)
+        for proc in reversed(procs):
+            stop(proc)
+        shutil.rmtree(work, ignore_errors=True)
 
-    print(f"median of {args.runs} runs, {args.cpu_seconds:.0f} s of counting each")
-    print(f"{'':28}{'floor':>10}{'bound':>10}{'ratio':>8}{'timer':>10}{'ratio':>8}")
+    print(f"median of {args.runs} runs, {args.cpu_seconds:.0f} s of counting each, "
+          f"{'with' if sink else 'without'} a PulseAudio server")
+    print(f"{'':32}{'floor':>9}{'bound':>9}{'ratio':>7}{'timer':>9}{'ratio':>7}{'MP3':>9}{'ratio':>7}")
     for key, label in [("startup_ms", "start-up to mapped (ms)"), ("rss_mb", "resident after 5 s (MB)"),
-                       ("pss_mb", "proportional after 5 s (MB)"), ("cpu_ms_per_min", "CPU per minute (ms)"),
-                       ("ctx_per_min", "voluntary switches / min")]:
-        f = statistics.median(r[key] for r in results["floor"])
-        b = statistics.median(r[key] for r in results["bound"])
-        t = statistics.median(r[key] for r in results["timer"])
-        print(f"{label:28}{f:10.1f}{b:10.1f}{b / f:8.2f}{t:10.1f}{t / f:8.2f}")
+                       ("pss_mb", "proportional after 5 s (MB)"), ("threads", "threads after 5 s"),
+                       ("cpu_ms_per_min", "CPU per minute (ms)"),
+                       ("wakeups_per_min", "wake-ups per minute")]:
+        f, b, t, s = (statistics.median(r[key] for r in results[case]) for case in ("floor", "bound", "timer", "sound"))
+        print(f"{label:32}{f:9.1f}{b:9.1f}{b / f:7.2f}{t:9.1f}{t / f:7.2f}{s:9.1f}{s / f:7.2f}")
+    floor_rss = statistics.median(r["rss_mb"] for r in results["floor"])
+    print(f"\nthe alarm with the remembered MP3, median of {args.alarm_runs} runs")
+    latency = statistics.median(a["sound_ms"] for a in alarms)
+    rss = statistics.median(a["rss_mb"] for a in alarms)
+    print(f"{'alarm step to first sound at the server (ms)':48}{latency:9.1f}")
+    print(f"{'resident 10 s after the alarm step (MB)':48}{rss:9.1f}  (floor + {rss - floor_rss:.1f})")
+    print(f"{'threads then':48}{statistics.median(a['threads'] for a in alarms):9.1f}")
 
 
 if __name__ == "__main__":
