@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #if BRISKO_HAVE_XCB
@@ -107,21 +108,53 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t id, bool topmost)
                         static_cast<uint32_t>(atoms.size()), atoms.data());
 }
 
+/// A CARDINAL property of `id`, where it is set.
+std::optional<uint32_t> cardinalProperty(xcb_connection_t *c, xcb_window_t id, xcb_atom_t property)
+{
+    if (property == XCB_ATOM_NONE)
+        return std::nullopt;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, property, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    std::optional<uint32_t> value;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        value = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+    free(reply);
+    return value;
+}
+
+/// Asks the window manager to move a window kept on another virtual desktop to the one
+/// shown: an alarm nobody can see is no alarm. A window on every desktop stays so.
+void moveToCurrentDesktop(xcb_connection_t *c, xcb_window_t id)
+{
+    static const xcb_atom_t currentDesktop = internAtom(c, "_NET_CURRENT_DESKTOP");
+    static const xcb_atom_t windowDesktop = internAtom(c, "_NET_WM_DESKTOP");
+    constexpr uint32_t everyDesktop = 0xFFFFFFFF;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const std::optional<uint32_t> shown = cardinalProperty(c, screen->root, currentDesktop);
+    const std::optional<uint32_t> on = cardinalProperty(c, id, windowDesktop);
+    if (!shown || !on || *on == *shown || *on == everyDesktop)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = windowDesktop;
+    event.data.data32[0] = *shown;
+    event.data.data32[1] = 1; // an application's own request
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
 /// Ends the window manager's "show desktop" mode, which unmaps every window without
 /// minimising it. The window manager brings back the windows it hid; the timer is above
 /// them. Nothing happens where the desktop is not being shown.
 void leaveShowingDesktop(xcb_connection_t *c)
 {
     static const xcb_atom_t showingDesktop = internAtom(c, "_NET_SHOWING_DESKTOP");
-    if (showingDesktop == XCB_ATOM_NONE)
-        return;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    auto *reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, screen->root, showingDesktop, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-    const bool showing = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4
-                         && *static_cast<const uint32_t *>(xcb_get_property_value(reply)) != 0;
-    free(reply);
-    if (!showing)
+    if (cardinalProperty(c, screen->root, showingDesktop).value_or(0) == 0)
         return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -469,8 +502,11 @@ void QtWindowSystem::bringBackFromDesktop()
 #if BRISKO_HAVE_XCB
     // Asking to be activated would be refused (focus stealing prevention) or would
     // take the keyboard from whatever the user is typing into.
-    if (xcb_connection_t *c = x11Connection())
+    if (xcb_connection_t *c = x11Connection()) {
         leaveShowingDesktop(c);
+        if (const xcb_window_t id = x11Window(m_main); id != XCB_WINDOW_NONE)
+            moveToCurrentDesktop(c, id);
+    }
 #endif
 }
 

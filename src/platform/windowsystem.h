@@ -37,7 +37,8 @@ public:
     virtual void setTrayAvailable(bool available) = 0;
     virtual void minimizeApplication() = 0;
     /// Brings the main window back however it was hidden: by the program, or by the
-    /// window manager (its minimise button, a taskbar, "show desktop").
+    /// window manager (its minimise button, a taskbar, "show desktop", another virtual
+    /// desktop, from which it is moved over to the one shown).
     virtual void restoreApplication() = 0;
     [[nodiscard]] virtual bool isApplicationMinimized() const = 0;
     /// Brings `window` to the foreground and activates it; with none, the application's

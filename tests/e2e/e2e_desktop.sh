@@ -163,6 +163,12 @@ check "...above the others" has_state ABOVE
 xdotool key super+d   # openbox's "show desktop"
 check "\"show desktop\" hides it" wait_for 5 grep -q UnmapNotify "$work/structure.log"
 check "the alarm brings it back from \"show desktop\"" wait_for 5 window_viewable
+: >"$work/structure.log"
+xdotool set_desktop 1   # the user goes to another virtual desktop
+check "going to another desktop hides it" wait_for 5 grep -q UnmapNotify "$work/structure.log"
+on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
+check "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
+check "...and on the screen" wait_for 5 window_viewable
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
 kill "$watcher" "$other" 2>/dev/null
