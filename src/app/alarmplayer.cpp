@@ -4,7 +4,7 @@
 #include "filenames.h"
 #include "mediaplayer.h"
 #include "mince.h"
-#include "picturewidget.h"
+#include "picturebutton.h"
 #include "skinedit.h"
 
 #include <QAction>
@@ -141,7 +141,7 @@ void TimerWindow::prepareAlarmSound()
 void TimerWindow::chooseSoundFile()
 {
     setLamp(Button::OpenMP3, true);
-    pictureButton(Button::OpenMP3).active->repaint();
+    m_buttons[static_cast<int>(Button::OpenMP3)]->repaint();
     setCountdownEnabled(false);
     const auto file = m_services.dialogs->openFile(
         this, {m_openDialogInitialDir, m_openDialogFileName, openDialogFilter});

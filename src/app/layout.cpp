@@ -1,6 +1,7 @@
 // The skin: every control at its place, in the stacking order that decides which one a
 // mouse event reaches, and the window cut to an ellipse.
 #include "timerwindow.h"
+#include "picturebutton.h"
 #include "picturewidget.h"
 #include "skin.h"
 #include "skinaccessible.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,12 +55,6 @@ QFont tahomaBold(int pixels)
 
 } // namespace
 
-PictureWidget *TimerWindow::picture(Button button, int look) const
-{
-    const PictureButton &b = m_buttons[static_cast<int>(button)];
-    return look == 0 ? b.normal : (look == 1 ? b.hover : b.active);
-}
-
 void TimerWindow::createControls()
 {
     // Before anything a screen reader may ask about, the window itself included.
@@ -85,26 +82,25 @@ void TimerWindow::createControls()
     m_backgroundPicture->setAccessible(PictureWidget::Accessible::Hidden);
     m_blinkPicture->setAccessible(PictureWidget::Accessible::Hidden);
 
-    const auto create = [this](Button b, int look) {
-        static const char *const lookNames[] = {"Normal", "Hover", "Active"};
-        QString name = QLatin1StringView(info(b).name) + u"Button" + QLatin1StringView(lookNames[look]);
-        name[0] = name[0].toLower();
-        auto *w = new PictureWidget(name, this);
-        PictureButton &pb = m_buttons[static_cast<int>(b)];
-        (look == 0 ? pb.normal : (look == 1 ? pb.hover : pb.active)) = w;
-        if (look != 0)
-            w->hide();
-    };
+    // Where buttons overlap, a pressed look lies above every lit one and a lit one above
+    // every resting one; within a look the buttons keep the skin's order (later above).
     using B = Button;
-    for (B b : {B::PlusOne, B::PlusFive, B::Stop, B::OpenMP3, B::Pause, B::Play, B::MinusOne,
-                B::MinusFive, B::Minimize, B::Exit, B::SetTime, B::Help})
-        create(b, 0);
-    for (B b : {B::OpenMP3, B::Stop, B::Pause, B::Minimize, B::Exit, B::Play, B::PlusFive,
-                B::PlusOne, B::MinusFive, B::MinusOne, B::SetTime, B::Help})
-        create(b, 1);
-    for (B b : {B::Minimize, B::Exit, B::Pause, B::Stop, B::OpenMP3, B::Play, B::PlusFive,
-                B::PlusOne, B::MinusFive, B::MinusOne, B::Help, B::SetTime})
-        create(b, 2);
+    const B normalOrder[] = {B::PlusOne, B::PlusFive, B::Stop, B::OpenMP3, B::Pause, B::Play,
+                             B::MinusOne, B::MinusFive, B::Minimize, B::Exit, B::SetTime, B::Help};
+    const B hoverOrder[] = {B::OpenMP3, B::Stop, B::Pause, B::Minimize, B::Exit, B::Play,
+                            B::PlusFive, B::PlusOne, B::MinusFive, B::MinusOne, B::SetTime, B::Help};
+    const B activeOrder[] = {B::Minimize, B::Exit, B::Pause, B::Stop, B::OpenMP3, B::Play,
+                             B::PlusFive, B::PlusOne, B::MinusFive, B::MinusOne, B::Help, B::SetTime};
+    const auto rank = [](const B (&order)[core::HoverState::buttonCount], B b) {
+        return int(std::find(std::begin(order), std::end(order), b) - std::begin(order));
+    };
+    for (B b : normalOrder) {
+        QString name = QLatin1StringView(info(b).name) + u"Button";
+        name[0] = name[0].toLower();
+        auto *button = new PictureButton(name, this);
+        button->setStackRanks(rank(normalOrder, b), rank(hoverOrder, b), rank(activeOrder, b));
+        m_buttons[static_cast<int>(b)] = button;
+    }
 
     using C = SkinEdit::Clipboard;
     m_secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, this);
@@ -197,12 +193,8 @@ void TimerWindow::layoutControls()
 {
     m_backgroundPicture->setGeometry(0, 0, 188, 242);
     setFixedSize(m_backgroundPicture->size());
-    for (int i = 0; i < core::HoverState::buttonCount; ++i) {
-        PictureButton &b = m_buttons[i];
-        b.normal->setGeometry(buttonInfo[i].bounds);
-        b.hover->setGeometry(b.normal->geometry());
-        b.active->setGeometry(b.normal->geometry());
-    }
+    for (int i = 0; i < core::HoverState::buttonCount; ++i)
+        m_buttons[i]->setGeometry(buttonInfo[i].bounds);
     m_remindLaterButton->setGeometry(37, 50, 115, 24);
     m_minutesField->setGeometry(56, 49, 34, 21);
     m_colonField->setGeometry(91, 49, 7, 21);
@@ -221,17 +213,13 @@ void TimerWindow::loadSkin()
     m_backgroundPicture->setPicture(skin::picture(QStringLiteral("main/form.gif")));
     // What shows only at the alarm or under the pointer is decoded when it first shows.
     m_blinkPicture->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
-    static const char *const looks[] = {"normal", "hover", "active"};
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
-        for (int look = 0; look < 3; ++look) {
-            const QString path = u"main/" + QLatin1StringView(buttonInfo[i].skinName) + u'_'
-                                 + QLatin1StringView(looks[look]) + u".gif";
-            PictureWidget *w = picture(static_cast<Button>(i), look);
-            if (look == 0)
-                w->setPicture(skin::picture(path));
-            else
-                w->setPicture([path] { return skin::picture(path); });
-        }
+        const auto path = [i](const char *look) -> QString {
+            return u"main/" + QLatin1StringView(buttonInfo[i].skinName) + u'_' + QLatin1StringView(look) + u".gif";
+        };
+        m_buttons[i]->setPictures(skin::picture(path("normal")),
+                                  [path = path("hover")] { return skin::picture(path); },
+                                  [path = path("active")] { return skin::picture(path); });
     }
     setWindowIcon(skin::applicationIcon());
 }

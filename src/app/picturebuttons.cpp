@@ -1,6 +1,7 @@
 // The picture buttons: lit under the pointer, pressed on a button down, put back to rest
 // as the pointer moves on; play, pause and target time keep their lamps while they apply.
 #include "timerwindow.h"
+#include "picturebutton.h"
 #include "picturewidget.h"
 #include "skinedit.h"
 
@@ -47,23 +48,17 @@ void TimerWindow::connectPictureButtons()
 {
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
         const auto b = static_cast<Button>(i);
-        const PictureButton &pb = m_buttons[i];
+        PictureButton *button = m_buttons[i];
         if (b == Button::OpenMP3)
-            connect(pb.normal, &PictureWidget::mouseMoved, this, [this] { m_hover.openMoved(); });
+            connect(button, &PictureButton::restingLookMoved, this, [this] { m_hover.openMoved(); });
         else
-            connect(pb.normal, &PictureWidget::mouseMoved, this, [this, b] { normalMouseMove(b); });
-        connect(pb.hover, &PictureWidget::mousePressed, this, [this, b] { m_hover.hoverPressed(b); });
-        for (PictureWidget *w : {pb.normal, pb.hover, pb.active})
-            connect(w, &PictureWidget::clicked, this, [this, b] { runButtonCommand(b); });
-        // The resting look is the button a screen reader presses; the others are looks.
-        pb.normal->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
-        pb.normal->setAccessible(PictureWidget::Accessible::Button);
-        pb.hover->setAccessible(PictureWidget::Accessible::Hidden);
-        pb.active->setAccessible(PictureWidget::Accessible::Hidden);
-        if (const char *hint = hintOf(b)) {
-            pb.hover->setToolTip(QLatin1StringView(hint));
-            pb.hover->setToolTipDuration(hintDuration);
-        }
+            connect(button, &PictureButton::restingLookMoved, this, [this, b] { normalMouseMove(b); });
+        connect(button, &PictureButton::litLookPressed, this, [this, b] { m_hover.hoverPressed(b); });
+        connect(button, &PictureButton::clicked, this, [this, b] { runButtonCommand(b); });
+        connect(button, &PictureButton::topLookChanged, this, &TimerWindow::restackButtons);
+        button->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
+        if (const char *hint = hintOf(b))
+            button->setHint(QLatin1StringView(hint), hintDuration);
     }
     m_minutesField->setToolTipDuration(hintDuration);
     m_secondsField->setToolTipDuration(hintDuration);
@@ -102,8 +97,14 @@ void TimerWindow::connectPictureButtons()
 
 void TimerWindow::applyLook(Button button, Look look, bool visible)
 {
-    const PictureButton &pb = m_buttons[static_cast<int>(button)];
-    (look == Look::Hover ? pb.hover : pb.active)->setVisible(visible);
+    m_buttons[static_cast<int>(button)]->setLookShown(
+        look == Look::Hover ? PictureButton::Look::Hover : PictureButton::Look::Active, visible);
+}
+
+void TimerWindow::restackButtons()
+{
+    // The controls created after the buttons stay above them.
+    stackPictureButtons({m_buttons.begin(), m_buttons.end()}, m_secondsField);
 }
 
 void TimerWindow::normalMouseMove(Button button)

@@ -14,6 +14,7 @@
 #include <optional>
 #include <cstdint>
 
+class PictureButton;
 class PictureWidget;
 class SkinEdit;
 class QAction;
@@ -44,20 +45,6 @@ public:
                      const QString &appDir, const QString &userConfigDir,
                      QWidget *parent = nullptr);
     ~TimerWindow() override;
-
-    // ---- controls ------------------------------------------------------------------
-    struct PictureButton
-    {
-        PictureWidget *normal = nullptr;
-        PictureWidget *hover = nullptr;
-        PictureWidget *active = nullptr;
-    };
-    [[nodiscard]] PictureWidget *picture(Button button, int look /*0 normal,1 hover,2 active*/) const;
-    [[nodiscard]] const PictureButton &pictureButton(Button b) const
-    {
-        return m_buttons[static_cast<int>(b)];
-    }
-
 
     // ---- state other parts of the program read --------------------------------------
     [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
@@ -218,6 +205,7 @@ private:
     void normalMouseMove(Button button);
     void setLamp(Button button, bool visible);
     void runButtonCommand(Button button);
+    void restackButtons();
 
     void moveFocusToSink();
     /// Gives `control` the keyboard focus and runs the leave and enter handlers on the
@@ -259,7 +247,7 @@ private:
     QString m_openDialogInitialDir;
     QString m_openDialogFileName = QStringLiteral("*.mp3");
 
-    std::array<PictureButton, core::HoverState::buttonCount> m_buttons{};
+    std::array<PictureButton *, core::HoverState::buttonCount> m_buttons{};
     core::HoverState m_hover;
 
     std::int32_t m_remainingSeconds = 720;

@@ -4,6 +4,8 @@
 // screen reader) would name them, so tests depend on what the window shows and not on
 // how it keeps its parts.
 
+#include "hoverstate.h"
+#include "picturebutton.h"
 #include "picturewidget.h"
 #include "skinedit.h"
 
@@ -52,6 +54,16 @@ BRISKO_UI_CONTROL(QAction, restoreAction)
 BRISKO_UI_CONTROL(QAction, exitAction)
 
 #undef BRISKO_UI_CONTROL
+
+/// A picture button, named after the button.
+inline PictureButton *pictureButton(const QObject &window, core::HoverState::Button button)
+{
+    static const char *const names[] = {
+        "minusOneButton", "minusFiveButton", "plusOneButton", "plusFiveButton", "playButton", "stopButton",
+        "pauseButton", "openMP3Button", "minimizeButton", "exitButton", "setTimeButton", "helpButton",
+    };
+    return child<PictureButton>(window, names[static_cast<int>(button)]);
+}
 
 /// The six presets of the Set Time menu, in menu order.
 inline QList<QAction *> presetActions(const QObject &window)

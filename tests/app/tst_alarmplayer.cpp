@@ -28,7 +28,7 @@ TimerWindow &startCounting(WindowFixture &f)
 
 bool lampOn(const TimerWindow &w, Button b)
 {
-    return !w.pictureButton(b).active->isHidden();
+    return ui::pictureButton(w, b)->isLookShown(PictureButton::Look::Active);
 }
 
 bool isRed(const SkinEdit *line)

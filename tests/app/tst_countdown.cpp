@@ -224,7 +224,7 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     QVERIFY(f.windows.topmost);
     QVERIFY(!f.windows.minimized);
     QVERIFY(w.isVisible());
-    QVERIFY(!w.pictureButton(TimerWindow::Button::Play).active->isHidden());
+    QVERIFY(ui::pictureButton(w, TimerWindow::Button::Play)->isLookShown(PictureButton::Look::Active));
 
     // Minimised during the alarm: the next tick brings it back and on top again.
     f.windows.minimizeApplication();

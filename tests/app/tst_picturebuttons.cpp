@@ -11,12 +11,12 @@ namespace {
 
 bool lit(const TimerWindow &w, Button b)
 {
-    return w.pictureButton(b).hover->isVisible();
+    return ui::pictureButton(w, b)->isLookShown(PictureButton::Look::Hover);
 }
 
 bool pressed(const TimerWindow &w, Button b)
 {
-    return w.pictureButton(b).active->isVisible();
+    return ui::pictureButton(w, b)->isLookShown(PictureButton::Look::Active);
 }
 
 /// The buttons whose Hover picture shows.
@@ -124,7 +124,7 @@ void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
     // The pressed look stays up until a reset, so the next click lands on it.
     click(w, at);
     QCOMPARE(w.remainingSeconds(), 840);
-    QTest::mouseClick(w.pictureButton(Button::PlusOne).normal, Qt::LeftButton);
+    QTest::mouseClick(ui::pictureButton(w, Button::PlusOne), Qt::LeftButton);
     QCOMPARE(w.remainingSeconds(), 900);
 }
 
@@ -253,7 +253,7 @@ void TestPictureButtons::screenReadersSeeOnePushButtonPerButton()
         const QAccessibleInterface *child = window->child(i);
         QVERIFY(child);
         // No backdrop and no second look of a button stands in the way.
-        if (!qobject_cast<PictureWidget *>(child->object()))
+        if (!qobject_cast<PictureWidget *>(child->object()) && !qobject_cast<PictureButton *>(child->object()))
             continue;
         QCOMPARE(child->role(), QAccessible::Button);
         buttons.append(child->text(QAccessible::Name));
@@ -268,11 +268,14 @@ void TestPictureButtons::screenReadersSeeOnePushButtonPerButton()
     expected.sort();
     QCOMPARE(buttons, expected);
 
+    // Lit and pressed, a button is still the one push button.
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
-        const TimerWindow::PictureButton &b = w.pictureButton(static_cast<Button>(i));
-        for (PictureWidget *look : {b.hover, b.active})
-            QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(look)), -1);
+        PictureButton *b = ui::pictureButton(w, static_cast<Button>(i));
+        b->setLookShown(PictureButton::Look::Hover, true);
+        b->setLookShown(PictureButton::Look::Active, true);
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(b)) >= 0, true);
     }
+    QCOMPARE(w.findChildren<PictureButton *>().size(), core::HoverState::buttonCount);
 }
 
 void TestPictureButtons::pressActionRunsTheCommand_data()
@@ -294,7 +297,7 @@ void TestPictureButtons::pressActionRunsTheCommand()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(w.pictureButton(button).normal);
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(ui::pictureButton(w, button));
     QAccessibleActionInterface *actions = picture->actionInterface();
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});

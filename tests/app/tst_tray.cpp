@@ -378,19 +378,19 @@ void TestTray::minimisePictureComesBackAtRest()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    const TimerWindow::PictureButton &minimise = w.pictureButton(Button::Minimize);
+    const PictureButton *minimise = ui::pictureButton(w, Button::Minimize);
     moveTo(w, pointOn(w, Button::Minimize));
     press(w, pointOn(w, Button::Minimize));
-    QVERIFY(minimise.active->isVisible());
+    QVERIFY(minimise->isLookShown(PictureButton::Look::Active));
     release(w, pointOn(w, Button::Minimize));
     QVERIFY(f.windows.minimized);
     QVERIFY(w.isHidden());
 
     f.tray.clickLeft();
     QVERIFY(w.isVisible());
-    QVERIFY(minimise.normal->isVisible());
-    QVERIFY(minimise.hover->isHidden());
-    QVERIFY(minimise.active->isHidden());
+    QVERIFY(minimise->isVisible());
+    QVERIFY(!minimise->isLookShown(PictureButton::Look::Hover));
+    QVERIFY(!minimise->isLookShown(PictureButton::Look::Active));
 }
 
 void TestTray::draggingTheBackgroundMovesTheWindow_data()

@@ -76,7 +76,7 @@ inline void click(TimerWindow &w, QPoint pos, Qt::MouseButton button = Qt::LeftB
 /// A point of the button that no other button's Normal picture covers.
 inline QPoint pointOn(const TimerWindow &w, Button b)
 {
-    return w.pictureButton(b).normal->geometry().center();
+    return ui::pictureButton(w, b)->geometry().center();
 }
 
 inline QPoint centreOf(const QWidget *control)
