@@ -205,7 +205,7 @@ void TestLayout::longLinesShowTheirBeginning()
                              + QLatin1StringView(end);
         TimerWindow &w = f.start({QStringLiteral("-t5"), u"-s" + text});
         if (soundLine)
-            w.dropFiles({u"/sounds/Morning_alarm_for_the_tea_break_with_milk_" + QLatin1StringView(end) + u".mp3"});
+            ui::alarmSound(w)->dropFiles({u"/sounds/Morning_alarm_for_the_tea_break_with_milk_" + QLatin1StringView(end) + u".mp3"});
         SkinEdit *line = soundLine ? ui::soundLine(w) : ui::reminderLine(w);
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
         pictures.append(line->grab().toImage());

@@ -119,13 +119,13 @@ void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
 
     // Pointer over the button: the press lands on the Hover picture.
     clickButton(w, Button::PlusOne);
-    QCOMPARE(w.remainingSeconds(), 780);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 780);
     QVERIFY(pressed(w, Button::PlusOne));
     // The pressed look stays up until a reset, so the next click lands on it.
     click(w, at);
-    QCOMPARE(w.remainingSeconds(), 840);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 840);
     QTest::mouseClick(ui::pictureButton(w, Button::PlusOne), Qt::LeftButton);
-    QCOMPARE(w.remainingSeconds(), 900);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 900);
 }
 
 void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
@@ -137,7 +137,7 @@ void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
     QVERIFY(pressed(w, Button::PlusFive));
     QTest::mouseMove(w.windowHandle(), background);
     release(w, background);
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
     QVERIFY(pressed(w, Button::PlusFive));
     QCOMPARE(w.pos(), QPoint(300, 200));
 
@@ -155,7 +155,7 @@ void TestPictureButtons::rightPressShowsThePressedLookOnly()
     const QMenu *menu = withPopup(&w, [&] { click(w, at, Qt::RightButton); });
     QVERIFY(!menu);
     QVERIFY(pressed(w, Button::PlusOne));
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
 }
 
 void TestPictureButtons::pauseLampSurvivesAReset()
@@ -179,7 +179,7 @@ void TestPictureButtons::targetTimeLampStaysWhileSelecting()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     clickButton(w, Button::SetTime);
-    QVERIFY(w.timeSelectionActive());
+    QVERIFY(ui::targetTimePicker(w)->isActive());
     moveTo(w, background);
     QVERIFY(!lit(w, Button::SetTime));
     QVERIFY(pressed(w, Button::SetTime));
@@ -304,8 +304,8 @@ void TestPictureButtons::pressActionRunsTheCommand()
 
     actions->doAction(QAccessibleActionInterface::pressAction());
 
-    QCOMPARE(w.remainingSeconds(), count);
-    QCOMPARE(w.timeSelectionActive(), selecting);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), count);
+    QCOMPARE(ui::targetTimePicker(w)->isActive(), selecting);
 }
 
 QTEST_MAIN(TestPictureButtons)

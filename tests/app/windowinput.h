@@ -49,8 +49,8 @@ inline TimerWindow &startReturning(WindowFixture &f, const QStringList &paramete
 /// Loads a sound (the fake player opens any path) and starts it.
 inline void playSound(TimerWindow &w)
 {
-    w.dropFiles({QStringLiteral("/sounds/alarm.mp3")});
-    w.playClicked();
+    ui::alarmSound(w)->dropFiles({QStringLiteral("/sounds/alarm.mp3")});
+    ui::alarmSound(w)->play();
 }
 
 inline void moveTo(TimerWindow &w, QPoint pos)

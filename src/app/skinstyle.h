@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+
+/// How long a control's hint stays up.
+constexpr int skinHintDuration = 25000;
+
+/// The bold face of the skin's text lines, `pixels` high.
+inline QFont skinBoldFont(int pixels)
+{
+    QFont font;
+    // Tahoma where installed (fonts-wine ships a compatible one), else a close sans.
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Liberation Sans")});
+    font.setBold(true);
+    font.setPixelSize(pixels);
+    return font;
+}
