@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
+#include <optional>
 
 class PictureButton;
 class PictureWidget;
@@ -22,12 +22,10 @@ class TimeEntry;
 class TrayMenu;
 
 /// The timer's main window: a frameless, egg-shaped device that counts down in
-/// wall-clock time and plays the user's sound at zero. It builds its parts (the count,
-/// the time fields, the target-time box, the sound, the tray menu, the picture buttons),
-/// places the skin around them and wires them; each part keeps its own state. Its
-/// handlers are the events the program answers: timerwindow.cpp (building, start and
-/// close), windowcommands.cpp (what the parts and buttons ask for), windowevents.cpp
-/// (keys, focus, pointer, drops).
+/// wall-clock time and plays the user's sound at zero. It builds its parts, each of which
+/// keeps its own state, places the skin around them and wires them: timerwindow.cpp
+/// (building, start, close), windowcommands.cpp (what parts, buttons and tray ask for),
+/// windowevents.cpp (keys, focus, pointer, drops).
 class TimerWindow : public QWidget
 {
     Q_OBJECT
@@ -48,7 +46,7 @@ public:
     [[nodiscard]] const core::HoverState &hoverState() const { return m_hover; }
 
 public Q_SLOTS:
-    /// The step right after the window first shows: the tray icon, drops, the countdown.
+    /// Right after the window first shows: the tray icon, drops, the countdown.
     void finishStartUp();
     void exitProgram();
     /// Puts every picture button back to rest, keeping the lamps that still apply.
@@ -87,7 +85,6 @@ private:
     void onCountingTick(bool soundDue);
     void onTicked(std::int32_t remainingSeconds);
     void setAlarmColours(bool alarm);
-    /// Minutes, ":", seconds, at most 63 characters.
     [[nodiscard]] QString trayToolTip() const;
     void refreshTrayIcon();
     void showInfo();
@@ -101,9 +98,8 @@ private:
     void setSoundLamp(AlarmSound::Lamp lamp, bool lit);
     void restackButtons();
 
-    // windowinput.cpp
+    // windowevents.cpp
     void handleKey(int key);
-    /// A mouse button went down on the background (`source`, at `localPos` in it).
     void backgroundPressed(Qt::MouseButtons buttons, QWidget *source, QPoint localPos);
     void moveFocusToSink();
 
@@ -128,8 +124,7 @@ private:
     QTimer *m_startUpTimer = nullptr;
 
     bool m_showInfoOnFirstTick = false;
-    bool m_alarmLook = false;
-    bool m_alarmLookApplied = false;
+    std::optional<bool> m_alarmLook; ///< as last applied to the lines
     bool m_started = false;
     bool m_closed = false;
     QEvent *m_previewedKey = nullptr;

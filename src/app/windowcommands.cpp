@@ -137,10 +137,9 @@ void TimerWindow::onTicked(std::int32_t remainingSeconds)
 void TimerWindow::setAlarmColours(bool alarm)
 {
     // Nothing to repaint when the look stays; a red sound line is always repainted.
-    if (alarm == m_alarmLook && !m_sound->isLineRed() && m_alarmLookApplied)
+    if (m_alarmLook == alarm && !m_sound->isLineRed())
         return;
     m_alarmLook = alarm;
-    m_alarmLookApplied = true;
     const QColor background = alarm ? QColor(alarmBackground) : QColor(Qt::white);
     const QColor text = alarm ? QColor(Qt::white) : QColor(Qt::black);
     QPalette p = m_reminderLine->palette();
