@@ -31,10 +31,7 @@ AlarmSound::AlarmSound(platform::MediaPlayer *player, platform::Dialogs *dialogs
 {
     setObjectName(QStringLiteral("alarmSound"));
     m_line->setGeometry(44, 79, 100, 11);
-    m_line->setFont(skinBoldFont(10));
-    m_line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_line->setReadOnly(true);
-    m_line->setFocusPolicy(Qt::ClickFocus);
+    makeTextLine(m_line);
     m_line->setAccessibleName(QStringLiteral("Sound file"));
     connect(m_line, &SkinEdit::clicked, this, &AlarmSound::chooseFile);
     connect(m_player, &platform::MediaPlayer::finished, this, &AlarmSound::onFinished);

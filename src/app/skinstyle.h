@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skinedit.h"
+
 #include <QFont>
 
 /// How long a control's hint stays up.
@@ -15,4 +17,14 @@ inline QFont skinBoldFont(int pixels)
     font.setBold(true);
     font.setPixelSize(pixels);
     return font;
+}
+
+/// A line of small text the user reads but does not type into: centred at the top, and
+/// focused only by a click (so it can be copied from).
+inline void makeTextLine(SkinEdit *line)
+{
+    line->setFont(skinBoldFont(10));
+    line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    line->setReadOnly(true);
+    line->setFocusPolicy(Qt::ClickFocus);
 }

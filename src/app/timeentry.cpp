@@ -37,15 +37,12 @@ TimeEntry::TimeEntry(QWidget *window)
 
     for (SkinEdit *e : {m_minutesField, m_colonField, m_secondsField})
         e->setFont(skinBoldFont(18));
-    m_hintLine->setFont(skinBoldFont(10));
-    m_hintLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    makeTextLine(m_hintLine);
     m_minutesField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_colonField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_secondsField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (SkinEdit *e : {m_colonField, m_hintLine}) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
-    }
+    m_colonField->setReadOnly(true);
+    m_colonField->setFocusPolicy(Qt::ClickFocus);
     for (SkinEdit *e : {m_minutesField, m_secondsField}) {
         e->setFocusPolicy(Qt::StrongFocus);
         e->setDigitsOnly();

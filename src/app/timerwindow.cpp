@@ -185,10 +185,7 @@ void TimerWindow::createControls()
     m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"),
                                   SkinEdit::Clipboard::CopyOnly, this);
     m_reminderLine->setGeometry(44, 74, 100, 10);
-    m_reminderLine->setFont(skinBoldFont(10));
-    m_reminderLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_reminderLine->setReadOnly(true);
-    m_reminderLine->setFocusPolicy(Qt::ClickFocus);
+    makeTextLine(m_reminderLine);
     m_reminderLine->setAccessibleName(QStringLiteral("Reminder"));
     m_reminderLine->hide();
     m_targetPicker = new TargetTimePicker(m_services.clock, m_services.dialogs, this);
