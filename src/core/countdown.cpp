@@ -1,5 +1,9 @@
 #include "countdown.h"
 
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <algorithm>
 #include <limits>
 
 namespace core {
@@ -86,6 +90,114 @@ BlinkCycle::Step BlinkCycle::advance()
     const bool alarm = m_phase >= 3;
     m_phase = m_phase % 4 + 1;
     return {alarm, alarm};
+}
+
+namespace {
+/// A counting tick comes this long after the shown count changes, so that the timer's
+/// clock and the wall clock drifting apart never wake it a moment too early.
+constexpr int changeMargin = 2;
+/// The longest wait between ticks: a wall clock that is set is noticed within it.
+constexpr int longestWait = 1000;
+} // namespace
+
+Countdown::Countdown(std::function<std::int64_t()> utcMs, QObject *parent)
+    : QObject(parent)
+    , m_utcMs(std::move(utcMs))
+    , m_timer(new QTimer(this))
+{
+    m_timer->setObjectName(QStringLiteral("countdownTimer"));
+    m_timer->setInterval(1);
+    // Ticks aim at the moment the shown count changes; a coarse timer may come early.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &Countdown::tick);
+}
+
+void Countdown::tick()
+{
+    const QScopedValueRollback inTick(m_inTick, true);
+
+    if (m_firstTick) {
+        Q_EMIT firstTick();
+        m_firstTick = false;
+        resetClock();
+    }
+
+    m_clock.measure(m_utcMs());
+
+    if (m_remainingSeconds <= 0) {
+        const bool startSound = !m_alarmLatch;
+        m_alarmLatch = m_remainingSeconds == 0;
+        Q_EMIT alarmTick(startSound, m_blink.advance());
+    } else {
+        m_remainingSeconds = subtractElapsed(m_remainingSeconds, m_clock.deltaSeconds());
+        m_alarmLatch = false;
+        Q_EMIT countingTick(m_remainingSeconds <= soundLeadSeconds);
+    }
+
+    Q_EMIT ticked(m_remainingSeconds);
+    scheduleNextTick();
+}
+
+void Countdown::scheduleNextTick()
+{
+    // While counting nothing shows a change before the count does, so the next tick comes
+    // when it changes.
+    int wait = tickInterval;
+    if (m_remainingSeconds > 0 && !m_steadyTickNext) {
+        const std::int64_t untilChange = m_clock.msUntilNextSecond(m_utcMs());
+        wait = int(std::min<std::int64_t>(untilChange + changeMargin, longestWait));
+    }
+    m_steadyTickNext = false;
+    // Also restarts the timer from now when the wait stays the same.
+    m_timer->setInterval(wait);
+}
+
+void Countdown::tickSoon()
+{
+    if (m_inTick) {
+        m_steadyTickNext = true;
+        return;
+    }
+    if (m_timer->isActive() && m_timer->remainingTime() > tickInterval)
+        m_timer->setInterval(tickInterval);
+}
+
+void Countdown::setRemainingSeconds(std::int32_t seconds)
+{
+    m_remainingSeconds = seconds;
+    tickSoon();
+}
+
+void Countdown::restart(std::int32_t seconds)
+{
+    m_remainingSeconds = seconds;
+    resetClock();
+}
+
+void Countdown::resetClock()
+{
+    m_clock.reset(m_utcMs());
+    tickSoon();
+}
+
+bool Countdown::isEnabled() const
+{
+    return m_timer->isActive();
+}
+
+void Countdown::setEnabled(bool enabled)
+{
+    // Enabling a running timer must not restart its interval.
+    if (enabled == m_timer->isActive())
+        return;
+    if (enabled) {
+        // What was typed or chosen meanwhile shows at the steady cadence (the start-up
+        // step's first tick comes sooner still).
+        m_timer->setInterval(std::min(m_timer->interval(), tickInterval));
+        m_timer->start();
+    } else {
+        m_timer->stop();
+    }
 }
 
 } // namespace core

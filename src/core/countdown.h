@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+class QTimer;
 
 namespace core {
 
@@ -72,6 +76,68 @@ public:
 
 private:
     int m_phase = 1;
+};
+
+/// The count of remaining seconds and the ticks that take wall-clock seconds off it.
+/// While counting, the next tick comes when the shown count changes; at zero (the alarm)
+/// and after the count was written, at a steady cadence. Knows nothing of what shows it.
+class Countdown : public QObject
+{
+    Q_OBJECT
+public:
+    /// The steady cadence: the alarm's blink and raise, and the tick after a written count.
+    static constexpr int tickInterval = 300;
+    /// Seconds before zero at which the alarm sound is made ready to play at once.
+    static constexpr std::int32_t soundLeadSeconds = 2;
+
+    /// `utcMs` reads the wall clock in UTC milliseconds.
+    explicit Countdown(std::function<std::int64_t()> utcMs, QObject *parent = nullptr);
+
+    [[nodiscard]] std::int32_t remainingSeconds() const { return m_remainingSeconds; }
+    /// Writes the count; the next tick shows it soon.
+    void setRemainingSeconds(std::int32_t seconds);
+    /// Writes the count and counts from now.
+    void restart(std::int32_t seconds);
+    /// Counts from now: seconds passed so far are not taken off.
+    void resetClock();
+
+    /// Whether the count rested at zero at the last alarm tick: the sound plays once per
+    /// arrival at zero.
+    [[nodiscard]] bool alarmLatch() const { return m_alarmLatch; }
+    [[nodiscard]] const ElapsedClock &elapsedClock() const { return m_clock; }
+
+    [[nodiscard]] bool isEnabled() const;
+    /// Enabling a running countdown keeps its next tick where it is.
+    void setEnabled(bool enabled);
+
+public Q_SLOTS:
+    void tick();
+
+Q_SIGNALS:
+    /// The very first tick, before the count starts.
+    void firstTick();
+    /// A tick at or below zero. `startSound`: the count just arrived there.
+    void alarmTick(bool startSound, core::BlinkCycle::Step step);
+    /// A tick above zero, after the count went down. `soundDue`: zero is near.
+    void countingTick(bool soundDue);
+    /// After every tick: the count to show.
+    void ticked(std::int32_t remainingSeconds);
+
+private:
+    void scheduleNextTick();
+    /// The count or the clock was written: the next tick comes at the steady cadence at
+    /// the latest.
+    void tickSoon();
+
+    std::function<std::int64_t()> m_utcMs;
+    QTimer *m_timer;
+    std::int32_t m_remainingSeconds = 720;
+    ElapsedClock m_clock;
+    BlinkCycle m_blink;
+    bool m_firstTick = true;
+    bool m_inTick = false;
+    bool m_steadyTickNext = false;
+    bool m_alarmLatch = false;
 };
 
 } // namespace core

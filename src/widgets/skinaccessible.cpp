@@ -1,5 +1,6 @@
 #include "skinaccessible.h"
 
+#include "picturebutton.h"
 #include "picturewidget.h"
 
 #include <QAccessibleWidget>
@@ -87,12 +88,34 @@ public:
     }
 };
 
+/// A picture button: one push button whatever look it shows.
+class PictureButtonAccessible final : public QAccessibleWidget
+{
+public:
+    explicit PictureButtonAccessible(PictureButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            static_cast<PictureButton *>(widget())->press();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
 QAccessibleInterface *skinAccessibleFactory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     if (className == u"PictureWidget")
         return new PictureAccessible(static_cast<PictureWidget *>(object));
+    if (className == u"PictureButton")
+        return new PictureButtonAccessible(static_cast<PictureButton *>(object));
     // Reached for a window only when no class between it and QWidget has an interface
     // of its own: the skinned windows, not dialogs or menus.
     auto *widget = static_cast<QWidget *>(object);

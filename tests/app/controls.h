@@ -1,11 +1,18 @@
 #pragma once
 
-// The main window's controls, found by their object names as a user's tools (or a
+// The main window's controls and parts, found by their object names as a user's tools (or a
 // screen reader) would name them, so tests depend on what the window shows and not on
 // how it keeps its parts.
 
+#include "alarmsound.h"
+#include "countdown.h"
+#include "hoverstate.h"
+#include "picturebutton.h"
 #include "picturewidget.h"
 #include "skinedit.h"
+#include "targettimepicker.h"
+#include "timeentry.h"
+#include "traymenu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,7 +58,24 @@ BRISKO_UI_CONTROL(QAction, minimizeAction)
 BRISKO_UI_CONTROL(QAction, restoreAction)
 BRISKO_UI_CONTROL(QAction, exitAction)
 
+// The window's parts.
+BRISKO_UI_CONTROL(core::Countdown, countdown)
+BRISKO_UI_CONTROL(TimeEntry, timeEntry)
+BRISKO_UI_CONTROL(TargetTimePicker, targetTimePicker)
+BRISKO_UI_CONTROL(AlarmSound, alarmSound)
+BRISKO_UI_CONTROL(TrayMenu, trayMenu)
+
 #undef BRISKO_UI_CONTROL
+
+/// A picture button, named after the button.
+inline PictureButton *pictureButton(const QObject &window, core::HoverState::Button button)
+{
+    static const char *const names[] = {
+        "minusOneButton", "minusFiveButton", "plusOneButton", "plusFiveButton", "playButton", "stopButton",
+        "pauseButton", "openMP3Button", "minimizeButton", "exitButton", "setTimeButton", "helpButton",
+    };
+    return child<PictureButton>(window, names[static_cast<int>(button)]);
+}
 
 /// The six presets of the Set Time menu, in menu order.
 inline QList<QAction *> presetActions(const QObject &window)

@@ -28,7 +28,7 @@ TimerWindow &startCounting(WindowFixture &f)
 
 bool lampOn(const TimerWindow &w, Button b)
 {
-    return !w.pictureButton(b).active->isHidden();
+    return ui::pictureButton(w, b)->isLookShown(PictureButton::Look::Active);
 }
 
 bool isRed(const SkinEdit *line)
@@ -52,14 +52,14 @@ void choose(WindowFixture &f, Entry entry, const QString &path)
     switch (entry) {
     case Entry::OpenButton:
         f.dialogs.answers.append(path);
-        f.window->chooseSoundFile();
+        ui::alarmSound(*f.window)->chooseFile();
         break;
     case Entry::PlayCommand:
         f.dialogs.answers.append(path);
-        f.window->togglePlaySound();
+        ui::alarmSound(*f.window)->toggleAlarm();
         break;
     case Entry::Drop:
-        f.window->dropFiles({path});
+        ui::alarmSound(*f.window)->dropFiles({path});
         break;
     }
 }
@@ -112,12 +112,12 @@ void TestAlarmPlayer::entryPoints()
     WindowFixture f;
     TimerWindow &w = startCounting(f);
     const QString appDir = w.appDir();
-    w.dropFiles({u"/old/first.mp3"_qs});
-    w.playClicked();
-    QVERIFY(w.isPlaying());
+    ui::alarmSound(w)->dropFiles({u"/old/first.mp3"_qs});
+    ui::alarmSound(w)->play();
+    QVERIFY(ui::alarmSound(w)->isPlaying());
     if (entry == Entry::PlayCommand) {
         // The command opens the dialog only while unchecked and with no existing file.
-        w.togglePlaySound();
+        ui::alarmSound(w)->toggleAlarm();
         QVERIFY(!ui::playSoundAction(w)->isChecked());
         QCOMPARE(f.player.mode(), Mode::Stopped);
     }
@@ -129,8 +129,8 @@ void TestAlarmPlayer::entryPoints()
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs})); // the old file closed first
     QCOMPARE(ui::soundLine(w)->text(), u" second.mp3"_qs);
     QVERIFY(ui::playSoundAction(w)->isChecked());
-    QVERIFY(w.mediaLoaded());
-    QCOMPARE(w.isPlaying(), playingAfter);
+    QVERIFY(ui::alarmSound(w)->isLoaded());
+    QCOMPARE(ui::alarmSound(w)->isPlaying(), playingAfter);
     QVERIFY(f.dialogs.errors.isEmpty());
 
     QCOMPARE(f.dialogs.requests.size(), dialogOpened ? 1 : 0);
@@ -138,11 +138,11 @@ void TestAlarmPlayer::entryPoints()
         const platform::Dialogs::OpenFile &request = f.dialogs.requests.constFirst();
         QCOMPARE(request.initialDir, appDir);
         QCOMPARE(request.fileName, u"*.mp3"_qs);
-        QCOMPARE(request.filter, TimerWindow::openDialogFilter);
+        QCOMPARE(request.filter, AlarmSound::openDialogFilter);
     }
-    QCOMPARE(w.openDialogInitialDir(), dialogFollowsChoice ? u"/new/dir"_qs : appDir);
-    QCOMPARE(w.openDialogFileName(), u"*.mp3"_qs);
-    QVERIFY(w.isCountdownEnabled());
+    QCOMPARE(ui::alarmSound(w)->openDialogInitialDir(), dialogFollowsChoice ? u"/new/dir"_qs : appDir);
+    QCOMPARE(ui::alarmSound(w)->openDialogFileName(), u"*.mp3"_qs);
+    QVERIFY(ui::countdown(w)->isEnabled());
 }
 
 void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen_data()
@@ -162,26 +162,26 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
     WindowFixture f;
     TimerWindow &w = startCounting(f);
     QVERIFY(!ui::playSoundAction(w)->isChecked()); // no sound yet: the command opens the dialog
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
 
     bool enabledWhileOpen = true;
     bool openLampWhileOpen = false;
     f.dialogs.duringOpen = [&] {
-        enabledWhileOpen = w.isCountdownEnabled();
+        enabledWhileOpen = ui::countdown(w)->isEnabled();
         openLampWhileOpen = lampOn(w, Button::OpenMP3);
         f.clock.advance(5000); // the user takes a while
     };
     if (confirm)
         f.dialogs.answers.append(u"/music/chosen.mp3"_qs);
     if (entry == Entry::OpenButton)
-        w.chooseSoundFile();
+        ui::alarmSound(w)->chooseFile();
     else
-        w.togglePlaySound();
+        ui::alarmSound(w)->toggleAlarm();
 
     QCOMPARE(f.dialogs.requests.size(), 1);
     QVERIFY(!enabledWhileOpen);
     QCOMPARE(openLampWhileOpen, entry == Entry::OpenButton);
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(ui::countdown(w)->isEnabled());
     QVERIFY(!lampOn(w, Button::OpenMP3));
     QCOMPARE(ui::playSoundAction(w)->isChecked(), confirm);
     QCOMPARE(QFile::decodeName(f.player.fileName()), confirm ? u"/music/chosen.mp3"_qs : QString());
@@ -189,8 +189,8 @@ void TestAlarmPlayer::dialogStopsTheCountdownWhileOpen()
         QCOMPARE(w.focusWidget(), ui::focusSink(w));
 
     // The seconds spent in the dialog come off at the next tick, in one step.
-    f.window->tick();
-    QCOMPARE(w.remainingSeconds(), 715);
+    ui::countdown(*f.window)->tick();
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 715);
 }
 
 void TestAlarmPlayer::shortenedNameOnSecondLine_data()
@@ -214,7 +214,7 @@ void TestAlarmPlayer::shortenedNameOnSecondLine()
 
     WindowFixture f;
     TimerWindow &w = startCounting(f);
-    w.dropFiles({u"/a/rather/long/folder/name/" + name});
+    ui::alarmSound(w)->dropFiles({u"/a/rather/long/folder/name/" + name});
     QCOMPARE(ui::soundLine(w)->text(), line);
 }
 
@@ -222,28 +222,28 @@ void TestAlarmPlayer::playStartsOnceUntilTheSoundEnds()
 {
     WindowFixture f;
     TimerWindow &w = startCounting(f);
-    w.playClicked(); // nothing loaded: nothing to play
+    ui::alarmSound(w)->play(); // nothing loaded: nothing to play
     QCOMPARE(f.player.calls, QStringList{});
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
 
-    w.dropFiles({u"/music/bell.mp3"_qs});
-    w.playClicked();
-    w.playClicked();
+    ui::alarmSound(w)->dropFiles({u"/music/bell.mp3"_qs});
+    ui::alarmSound(w)->play();
+    ui::alarmSound(w)->play();
     QCOMPARE(f.player.plays, 1);
-    QVERIFY(w.isPlaying());
+    QVERIFY(ui::alarmSound(w)->isPlaying());
     QVERIFY(lampOn(w, Button::Play));
 
     // The sound ends by itself: the lamp goes out and play starts it again.
     f.player.finishPlaying();
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
     QVERIFY(!lampOn(w, Button::Play));
-    w.playClicked();
+    ui::alarmSound(w)->play();
     QCOMPARE(f.player.plays, 2);
     QVERIFY(lampOn(w, Button::Play));
 
-    w.stopClicked();
+    ui::alarmSound(w)->stop();
     QCOMPARE(f.player.mode(), Mode::Stopped);
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
     QVERIFY(!lampOn(w, Button::Play));
 }
 
@@ -254,18 +254,18 @@ void TestAlarmPlayer::alarmWithPlayMP3Unchecked()
     QFile existing(f.appDir.filePath(u"bell.mp3"_qs));
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
-    w.dropFiles({existing.fileName()});
+    ui::alarmSound(w)->dropFiles({existing.fileName()});
 
-    w.togglePlaySound(); // unchecks
+    ui::alarmSound(w)->toggleAlarm(); // unchecks
     QVERIFY(!ui::playSoundAction(w)->isChecked());
-    w.setRemainingSeconds(0);
+    ui::countdown(w)->setRemainingSeconds(0);
     for (int i = 0; i < 4; ++i)
         f.tickAfter(300);
     QCOMPARE(f.player.plays, 0);
 
     // Checking it again with the file still there only sets the mark; nothing reopens.
     const auto opens = f.player.calls.count(u"open"_qs);
-    w.togglePlaySound();
+    ui::alarmSound(w)->toggleAlarm();
     QVERIFY(ui::playSoundAction(w)->isChecked());
     QVERIFY(f.dialogs.requests.isEmpty());
     QCOMPARE(f.player.calls.count(u"open"_qs), opens);
@@ -273,9 +273,9 @@ void TestAlarmPlayer::alarmWithPlayMP3Unchecked()
     // The alarm was requested at this arrival already; the next arrival plays.
     f.tickAfter(300);
     QCOMPARE(f.player.plays, 0);
-    w.setRemainingSeconds(1);
+    ui::countdown(w)->setRemainingSeconds(1);
     f.tickAfter(300);
-    w.setRemainingSeconds(0);
+    ui::countdown(w)->setRemainingSeconds(0);
     f.tickAfter(300);
     QCOMPARE(f.player.plays, 1);
 }
@@ -294,21 +294,21 @@ void TestAlarmPlayer::fileThatCannotBeOpened()
     WindowFixture f;
     TimerWindow &w = startCounting(f);
     const QString appDir = w.appDir();
-    w.dropFiles({u"/music/good.mp3"_qs});
+    ui::alarmSound(w)->dropFiles({u"/music/good.mp3"_qs});
     const QString bad = u"/music/broken/bad.mp3"_qs;
     f.player.unplayable.insert(bad);
 
     choose(f, entry, bad);
 
     QCOMPARE(f.dialogs.errors, QStringList{u"ErrorCode: 0\r\nThe file cannot be played."_qs});
-    QCOMPARE(w.errorText(), u"ErrorCode: 0\r\n"_qs);
+    QCOMPARE(ui::alarmSound(w)->errorText(), u"ErrorCode: 0\r\n"_qs);
     QVERIFY(!ui::playSoundAction(w)->isChecked());
-    QVERIFY(!w.mediaLoaded());
+    QVERIFY(!ui::alarmSound(w)->isLoaded());
     QVERIFY(isRed(ui::soundLine(w)));
     QCOMPARE(ui::soundLine(w)->text(), u" good.mp3"_qs); // the line keeps the previous name
-    QCOMPARE(w.openDialogInitialDir(), appDir);
+    QCOMPARE(ui::alarmSound(w)->openDialogInitialDir(), appDir);
 
-    w.playClicked();
+    ui::alarmSound(w)->play();
     QCOMPARE(f.player.plays, 0);
     f.tickAfter(300);
     QVERIFY(!isRed(ui::soundLine(w)));
@@ -322,8 +322,8 @@ void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
 {
     WindowFixture f;
     TimerWindow &w = startCounting(f);
-    w.dropFiles({u"/music/playing.mp3"_qs});
-    w.playClicked();
+    ui::alarmSound(w)->dropFiles({u"/music/playing.mp3"_qs});
+    ui::alarmSound(w)->play();
     f.player.calls.clear();
 
     QMimeData files;
@@ -341,8 +341,8 @@ void TestAlarmPlayer::dropOfThreeFilesLoadsTheFirst()
     QCOMPARE(QFile::decodeName(f.player.fileName()), u"/music/one.mp3"_qs);
     QCOMPARE(f.player.calls, (QStringList{u"close"_qs, u"open"_qs}));
     QCOMPARE(ui::soundLine(w)->text(), u" one.mp3"_qs);
-    QVERIFY(!w.isPlaying());
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
+    QVERIFY(ui::countdown(w)->isEnabled());
 
     // Text is not a sound file.
     QMimeData text;
@@ -357,34 +357,34 @@ void TestAlarmPlayer::pauseAndResumeLamps()
 {
     WindowFixture f;
     TimerWindow &w = startCounting(f);
-    w.dropFiles({u"/music/bell.mp3"_qs});
-    w.playClicked();
+    ui::alarmSound(w)->dropFiles({u"/music/bell.mp3"_qs});
+    ui::alarmSound(w)->play();
 
-    w.pauseClicked();
+    ui::alarmSound(w)->pauseOrResume();
     QCOMPARE(f.player.mode(), Mode::Paused);
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
     QVERIFY(lampOn(w, Button::Pause));
     QVERIFY(!lampOn(w, Button::Play));
 
     // Pause again plays on from the same place.
-    w.pauseClicked();
+    ui::alarmSound(w)->pauseOrResume();
     QCOMPARE(f.player.mode(), Mode::Playing);
-    QVERIFY(w.isPlaying());
+    QVERIFY(ui::alarmSound(w)->isPlaying());
     QVERIFY(!lampOn(w, Button::Pause));
     QVERIFY(lampOn(w, Button::Play));
 
     // The pause lamp outlives the buttons' reset while paused.
-    w.pauseClicked();
+    ui::alarmSound(w)->pauseOrResume();
     w.resetButtonLooks();
     QVERIFY(lampOn(w, Button::Pause));
 
     // Paused while stopped: the lamp and the flag change, the device does not.
-    w.stopClicked();
+    ui::alarmSound(w)->stop();
     QVERIFY(!lampOn(w, Button::Pause));
-    w.pauseClicked();
+    ui::alarmSound(w)->pauseOrResume();
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(lampOn(w, Button::Pause));
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
 }
 
 void TestAlarmPlayer::pauseWithNoSoundOpenDoesNothing()
@@ -392,20 +392,20 @@ void TestAlarmPlayer::pauseWithNoSoundOpenDoesNothing()
     WindowFixture f;
     TimerWindow &w = startCounting(f);
 
-    w.pauseClicked(); // nothing ever loaded
+    ui::alarmSound(w)->pauseOrResume(); // nothing ever loaded
     QVERIFY(!lampOn(w, Button::Pause));
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
 
     // A failed open leaves no device open either.
     f.player.failEveryOpen = true;
-    w.dropFiles({u"/music/bad.mp3"_qs});
+    ui::alarmSound(w)->dropFiles({u"/music/bad.mp3"_qs});
     QCOMPARE(f.dialogs.errors.size(), 1);
-    w.pauseClicked();
+    ui::alarmSound(w)->pauseOrResume();
     QCOMPARE(f.dialogs.errors.size(), 1);
     QVERIFY(f.dialogs.informations.isEmpty());
     QVERIFY(!lampOn(w, Button::Pause));
     QVERIFY(!lampOn(w, Button::Play));
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
     QVERIFY(!ui::playSoundAction(w)->isChecked());
 }
 

@@ -21,7 +21,7 @@ TimerWindow &startWithCount(WindowFixture &f, std::int32_t seconds)
 {
     f.writeSettings(knownSettings);
     TimerWindow &w = f.start();
-    w.setRemainingSeconds(seconds);
+    ui::countdown(w)->setRemainingSeconds(seconds);
     f.tickAfter(0);
     return w;
 }
@@ -85,13 +85,13 @@ void TestCountdown::threeSecondsFromReset()
         QCOMPARE(shown(w), QString::fromLatin1(step.shows));
     }
     // The tick that reaches zero still counts in the normal look; the alarm is the next.
-    QCOMPARE(w.remainingSeconds(), 0);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 0);
     QVERIFY(inNormalColours(w));
     QCOMPARE(f.windows.topmostCalls, QList<bool>{false});
 
     f.tickAfter(300);
     QCOMPARE(f.windows.topmostCalls, (QList<bool>{false, true}));
-    QVERIFY(w.alarmLatch());
+    QVERIFY(ui::countdown(w)->alarmLatch());
     QCOMPARE(shown(w), u"00/00"_qs);
 }
 
@@ -99,19 +99,19 @@ void TestCountdown::stallCountsTheMissedSecondsOnce()
 {
     WindowFixture f;
     TimerWindow &w = startWithCount(f, 2);
-    w.dropFiles({u"/sounds/bell.mp3"_qs});
+    ui::alarmSound(w)->dropFiles({u"/sounds/bell.mp3"_qs});
 
     f.tickAfter(5000); // the system slept
-    QCOMPARE(w.remainingSeconds(), 0);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 0);
     QCOMPARE(shown(w), u"00/00"_qs);
     QCOMPARE(f.player.plays, 0);
-    QVERIFY(!w.alarmLatch());
+    QVERIFY(!ui::countdown(w)->alarmLatch());
 
     f.tickAfter(300);
     f.tickAfter(300);
     f.tickAfter(300);
     QCOMPARE(f.player.plays, 1);
-    QCOMPARE(w.remainingSeconds(), 0);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 0);
 }
 
 void TestCountdown::wallClockChanges_data()
@@ -137,12 +137,12 @@ void TestCountdown::wallClockChanges()
     WindowFixture f;
     TimerWindow &w = startWithCount(f, remaining);
     f.clock.setUtcMs(f.clock.utcMs() + clockMoveMs);
-    w.tick();
-    QCOMPARE(w.remainingSeconds(), expected);
+    ui::countdown(w)->tick();
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected);
 
     // The clock stays where it was set: counting goes on from there.
     f.tickAfter(1000);
-    QCOMPARE(w.remainingSeconds(), expected == 0 ? 0 : expected - 1);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected == 0 ? 0 : expected - 1);
 }
 
 void TestCountdown::rendering_data()
@@ -191,13 +191,13 @@ void TestCountdown::blinkCycleCarriesOverToTheNextAlarm()
     QCOMPARE(ui::soundLine(w)->palette().color(QPalette::Base), alarmBackground);
 
     // A new positive count ends the alarm at the next tick.
-    w.setRemainingSeconds(60);
+    ui::countdown(w)->setRemainingSeconds(60);
     f.tickAfter(300);
     expectLook(false, 1);
-    QVERIFY(!w.alarmLatch());
+    QVERIFY(!ui::countdown(w)->alarmLatch());
 
     // The next alarm resumes where the cycle stood: phase 4, then 1 and 2 normal, 3 again.
-    w.setRemainingSeconds(0);
+    ui::countdown(w)->setRemainingSeconds(0);
     f.tickAfter(300);
     expectLook(true, 2);
     f.tickAfter(300);
@@ -212,7 +212,7 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
 {
     WindowFixture f;
     TimerWindow &w = startWithCount(f, 1);
-    w.dropFiles({u"/sounds/bell.mp3"_qs});
+    ui::alarmSound(w)->dropFiles({u"/sounds/bell.mp3"_qs});
     QVERIFY(ui::playSoundAction(w)->isChecked());
 
     f.tickAfter(1000); // reaches zero
@@ -224,7 +224,7 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     QVERIFY(f.windows.topmost);
     QVERIFY(!f.windows.minimized);
     QVERIFY(w.isVisible());
-    QVERIFY(!w.pictureButton(TimerWindow::Button::Play).active->isHidden());
+    QVERIFY(ui::pictureButton(w, TimerWindow::Button::Play)->isLookShown(PictureButton::Look::Active));
 
     // Minimised during the alarm: the next tick brings it back and on top again.
     f.windows.minimizeApplication();
@@ -234,16 +234,16 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     QVERIFY(f.windows.topmost);
 
     // Stopped by the user, the sound does not start again while the count stays at zero.
-    w.stopClicked();
+    ui::alarmSound(w)->stop();
     for (int i = 0; i < 5; ++i)
         f.tickAfter(300);
     QCOMPARE(f.player.plays, 1);
-    QVERIFY(!w.isPlaying());
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
 
     // The next arrival at zero plays again.
-    w.setRemainingSeconds(1);
+    ui::countdown(w)->setRemainingSeconds(1);
     f.tickAfter(300);
-    QVERIFY(!w.alarmLatch());
+    QVERIFY(!ui::countdown(w)->alarmLatch());
     f.tickAfter(1000);
     f.tickAfter(300);
     QCOMPARE(f.player.plays, 2);
@@ -266,16 +266,16 @@ void TestCountdown::ticksWhenTheShownCountChanges()
     }
     // The alarm keeps the steady cadence for the blink and the raise.
     f.tickAfter(300);
-    QVERIFY(w.alarmLatch());
+    QVERIFY(ui::countdown(w)->alarmLatch());
     QCOMPARE(ui::countdownTimer(w)->interval(), 300);
 
     // A count set between two ticks shows at the steady cadence at the latest.
-    w.setRemainingSeconds(60);
+    ui::countdown(w)->setRemainingSeconds(60);
     f.tickAfter(300); // 3102 ms
     QCOMPARE(ui::countdownTimer(w)->interval(), 400);
     f.tickAfter(400);
     QCOMPARE(ui::countdownTimer(w)->interval(), 1000);
-    w.addOneMinute();
+    ui::pictureButton(w, TimerWindow::Button::PlusOne)->press();
     QVERIFY(ui::countdownTimer(w)->remainingTime() <= 300);
     QVERIFY(ui::countdownTimer(w)->isActive());
 }
@@ -284,7 +284,7 @@ void TestCountdown::preparesTheSoundJustBeforeZero()
 {
     WindowFixture f;
     TimerWindow &w = startWithCount(f, 4);
-    w.dropFiles({u"/sounds/bell.mp3"_qs});
+    ui::alarmSound(w)->dropFiles({u"/sounds/bell.mp3"_qs});
 
     f.tickAfter(1000); // 3 left
     QCOMPARE(f.player.prepares, 0);
@@ -295,9 +295,9 @@ void TestCountdown::preparesTheSoundJustBeforeZero()
     QCOMPARE(f.player.plays, 1);
 
     // Without "Play MP3" there is nothing to get ready.
-    w.togglePlaySound();
+    ui::alarmSound(w)->toggleAlarm();
     QVERIFY(!ui::playSoundAction(w)->isChecked());
-    w.setRemainingSeconds(2);
+    ui::countdown(w)->setRemainingSeconds(2);
     const int before = f.player.prepares;
     f.tickAfter(300);
     f.tickAfter(1000);

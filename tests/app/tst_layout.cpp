@@ -7,6 +7,35 @@
 
 #include <QRegion>
 
+namespace {
+
+const char *const lookNames[] = {"Normal", "Hover", "Active"};
+
+/// A control's name; a picture button's with the look that shows, as "stopButtonActive".
+QString nameOf(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const PictureButton *>(control))
+        return button->objectName() + QLatin1StringView(lookNames[int(button->topLook())]);
+    return control->objectName();
+}
+
+/// Shows a control, or a picture button's look named as nameOf() names it.
+void showControl(QWidget &window, const QString &name)
+{
+    for (int look = 1; look < 3; ++look) {
+        const QLatin1StringView suffix(lookNames[look]);
+        if (!name.endsWith(suffix))
+            continue;
+        if (auto *button = window.findChild<PictureButton *>(name.chopped(suffix.size()))) {
+            button->setLookShown(PictureButton::Look(look), true);
+            return;
+        }
+    }
+    window.findChild<QWidget *>(name)->show();
+}
+
+} // namespace
+
 class TestLayout : public QObject
 {
     Q_OBJECT
@@ -37,7 +66,7 @@ void TestLayout::controlBounds_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("bounds");
 
-    // A picture button's three looks share one place.
+    // A picture button's looks share one place.
     const struct { const char *button; QRect bounds; } buttons[] = {
         {"MinusOne", {22, 181, 50, 53}}, {"MinusFive", {11, 132, 56, 55}}, {"PlusOne", {116, 181, 50, 53}},
         {"PlusFive", {122, 132, 56, 56}}, {"Play", {79, 167, 32, 56}},      {"Stop", {100, 130, 26, 39}},
@@ -45,11 +74,9 @@ void TestLayout::controlBounds_data()
         {"Exit", {94, 11, 21, 16}},       {"SetTime", {46, 125, 17, 20}},   {"Help", {128, 125, 17, 20}},
     };
     for (const auto &b : buttons) {
-        for (const char *look : {"Normal", "Hover", "Active"}) {
-            QString name = QLatin1StringView(b.button) + u"Button" + QLatin1StringView(look);
-            name[0] = name[0].toLower();
-            QTest::newRow(qPrintable(name)) << name << b.bounds;
-        }
+        QString name = QLatin1StringView(b.button) + u"Button";
+        name[0] = name[0].toLower();
+        QTest::newRow(qPrintable(name)) << name << b.bounds;
     }
     const struct { const char *name; QRect bounds; } others[] = {
         {"backgroundPicture", {0, 0, 188, 242}},
@@ -134,12 +161,12 @@ void TestLayout::pointBelongsToTopmostControl()
     TimerWindow &w = f.create();
     // Under "stop active" the +5 Hover image is shown too: Active images lie above all Hover ones.
     if (shown == u"stopButtonActive")
-        w.findChild<QWidget *>(u"plusFiveButtonHover"_qs)->show();
+        showControl(w, u"plusFiveButtonHover"_qs);
     if (!shown.isEmpty())
-        w.findChild<QWidget *>(shown)->show();
+        showControl(w, shown);
     const QWidget *hit = w.childAt(point);
     QVERIFY(hit);
-    QCOMPARE(hit->objectName(), expected);
+    QCOMPARE(nameOf(hit), expected);
 }
 
 void TestLayout::picturesMatchTheScreenDensity()
@@ -151,11 +178,11 @@ void TestLayout::picturesMatchTheScreenDensity()
         QCOMPARE(ratio, 2.0);
     const TimerWindow &w = *m_fixture.window;
     QCOMPARE(w.size(), QSize(188, 242));
-    for (const PictureWidget *p : {ui::backgroundPicture(w), w.pictureButton(TimerWindow::Button::PlusFive).hover}) {
-        QVERIFY(!p->picture().isNull());
-        QCOMPARE(p->picture().devicePixelRatio(), ratio > 1.0 ? 2.0 : 1.0);
-        QCOMPARE(p->picture().deviceIndependentSize().toSize(),
-                 p == ui::backgroundPicture(w) ? QSize(188, 242) : QSize(56, 56));
+    const QPixmap &plusFiveHover = ui::pictureButton(w, TimerWindow::Button::PlusFive)->picture(PictureButton::Look::Hover);
+    for (const QPixmap *p : {&ui::backgroundPicture(w)->picture(), &plusFiveHover}) {
+        QVERIFY(!p->isNull());
+        QCOMPARE(p->devicePixelRatio(), ratio > 1.0 ? 2.0 : 1.0);
+        QCOMPARE(p->deviceIndependentSize().toSize(), p == &plusFiveHover ? QSize(56, 56) : QSize(188, 242));
     }
 }
 
@@ -178,7 +205,7 @@ void TestLayout::longLinesShowTheirBeginning()
                              + QLatin1StringView(end);
         TimerWindow &w = f.start({QStringLiteral("-t5"), u"-s" + text});
         if (soundLine)
-            w.dropFiles({u"/sounds/Morning_alarm_for_the_tea_break_with_milk_" + QLatin1StringView(end) + u".mp3"});
+            ui::alarmSound(w)->dropFiles({u"/sounds/Morning_alarm_for_the_tea_break_with_milk_" + QLatin1StringView(end) + u".mp3"});
         SkinEdit *line = soundLine ? ui::soundLine(w) : ui::reminderLine(w);
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) > line->width());
         pictures.append(line->grab().toImage());

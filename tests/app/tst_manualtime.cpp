@@ -17,8 +17,8 @@ namespace {
 TimerWindow &startInAlarm(WindowFixture &f)
 {
     TimerWindow &w = startReturning(f);
-    w.dropFiles({QStringLiteral("/sounds/alarm.mp3")});
-    w.setRemainingSeconds(0);
+    ui::alarmSound(w)->dropFiles({QStringLiteral("/sounds/alarm.mp3")});
+    ui::countdown(w)->setRemainingSeconds(0);
     f.tickAfter(300);
     return w;
 }
@@ -83,9 +83,9 @@ void TestManualTime::minusButtonsNeverGoBelowZero()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    w.setRemainingSeconds(count);
+    ui::countdown(w)->setRemainingSeconds(count);
     clickButton(w, button);
-    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected);
 }
 
 void TestManualTime::duringTheAlarmOnlyPlusEndsIt_data()
@@ -112,12 +112,12 @@ void TestManualTime::duringTheAlarmOnlyPlusEndsIt()
     QVERIFY(f.windows.topmost);
 
     clickButton(w, button);
-    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected);
     QCOMPARE(f.player.mode(), endsAlarm ? Mode::Stopped : Mode::Playing);
     QCOMPARE(f.windows.topmost, !endsAlarm);
 
     f.tickAfter(300);
-    QCOMPARE(w.alarmLatch(), !endsAlarm);
+    QCOMPARE(ui::countdown(w)->alarmLatch(), !endsAlarm);
     QCOMPARE(f.windows.topmost, !endsAlarm);
 }
 
@@ -139,7 +139,7 @@ void TestManualTime::presetsDuringTheAlarmStopTheSoundButKeepTopmost()
     WindowFixture f;
     TimerWindow &w = startInAlarm(f);
     ui::presetActions(w).at(entry)->trigger();
-    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected);
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(f.windows.topmost);
 }
@@ -149,11 +149,11 @@ void TestManualTime::plusNeverWrapsTheCount()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     const int max = std::numeric_limits<std::int32_t>::max();
-    w.setRemainingSeconds(max - 100);
+    ui::countdown(w)->setRemainingSeconds(max - 100);
     clickButton(w, Button::PlusFive);
-    QCOMPARE(w.remainingSeconds(), max);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), max);
     clickButton(w, Button::PlusOne);
-    QCOMPARE(w.remainingSeconds(), max);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), max);
 }
 
 void TestManualTime::targetSelectionBlocksThePictureButtonsOnly_data()
@@ -188,9 +188,9 @@ void TestManualTime::targetSelectionBlocksThePictureButtonsOnly()
     case Action::StartAgain: ui::targetTimeAction(w)->trigger(); break;
     }
 
-    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected);
     // Still selecting, with what was typed so far.
-    QVERIFY(w.timeSelectionActive());
+    QVERIFY(ui::targetTimePicker(w)->isActive());
     QVERIFY(ui::targetTimeBox(w)->hasFocus());
     QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("11:2"));
 }
@@ -230,21 +230,21 @@ void TestManualTime::typedValueAppliesWhenTheFieldIsLeft()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     playSound(w);
-    w.setRemainingSeconds(count);
+    ui::countdown(w)->setRemainingSeconds(count);
     f.tickAfter(0);
     SkinEdit *field = minutesField ? ui::minutesField(w) : ui::secondsField(w);
 
     typeInto(w, field, typed);
     QVERIFY(field->hasFocus());
-    QVERIFY(!w.isCountdownEnabled());
+    QVERIFY(!ui::countdown(w)->isEnabled());
     f.clock.advance(4000);
     ui::focusSink(w)->setFocus(Qt::OtherFocusReason);
 
-    QVERIFY(w.isCountdownEnabled());
-    QCOMPARE(w.remainingSeconds(), applied ? countAtNextTick : count);
+    QVERIFY(ui::countdown(w)->isEnabled());
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), applied ? countAtNextTick : count);
     QCOMPARE(f.player.mode(), applied ? Mode::Stopped : Mode::Playing);
     f.tickAfter(0);
-    QCOMPARE(w.remainingSeconds(), countAtNextTick);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), countAtNextTick);
     // The tick writes the count back over whatever was left in the field.
     const core::RenderedTime shown = core::renderTime(countAtNextTick);
     QCOMPARE(ui::minutesField(w)->text(), shown.minutes);
@@ -285,11 +285,11 @@ void TestManualTime::everyWayOfLeavingAFieldApplies()
         click(w, centreOf(ui::reminderLine(w)));
     }
 
-    QCOMPARE(w.remainingSeconds(), 1800);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 1800);
     QCOMPARE(ui::minutesField(w)->text(), QStringLiteral("30"));
     QVERIFY(!ui::minutesField(w)->hasFocus());
     QCOMPARE(ui::secondsField(w)->hasFocus(), staysInAField);
-    QCOMPARE(w.isCountdownEnabled(), !staysInAField);
+    QCOMPARE(ui::countdown(w)->isEnabled(), !staysInAField);
     QCOMPARE(ui::hintLine(w)->isVisible(), staysInAField);
     if (!staysInAField)
         QVERIFY(ui::focusSink(w)->hasFocus());
@@ -318,7 +318,7 @@ void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored()
     TimerWindow &w = startReturning(f);
     typeInto(w, ui::minutesField(w), minutes);
     QTest::keyClick(ui::minutesField(w), Qt::Key_Tab);
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
     QVERIFY(ui::secondsField(w)->hasFocus());
     // Straight from field to field: no tick in between has rewritten the minutes.
     QCOMPARE(ui::minutesField(w)->text(), minutes);
@@ -326,7 +326,7 @@ void TestManualTime::secondsUseMinutesThatTheMinutesFieldIgnored()
     ui::secondsField(w)->selectAll();
     QTest::keyClicks(ui::secondsField(w), seconds);
     QTest::keyClick(ui::secondsField(w), Qt::Key_Return);
-    QCOMPARE(w.remainingSeconds(), expected);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), expected);
 }
 
 void TestManualTime::minutesWithHugeSecondsAreRefused()
@@ -336,14 +336,14 @@ void TestManualTime::minutesWithHugeSecondsAreRefused()
     typeInto(w, ui::secondsField(w), QStringLiteral("2147483647"));
     QTest::keyClick(ui::secondsField(w), Qt::Key_Backtab);
     // Seconds above 59 count as 59.
-    QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 12 * 60 + 59);
     QVERIFY(ui::minutesField(w)->hasFocus());
 
     ui::minutesField(w)->selectAll();
     QTest::keyClicks(ui::minutesField(w), QStringLiteral("999"));
     QTest::keyClick(ui::minutesField(w), Qt::Key_Return);
     // 999 minutes and the seconds field's 2147483647 do not fit the count.
-    QCOMPARE(w.remainingSeconds(), 12 * 60 + 59);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 12 * 60 + 59);
 }
 
 void TestManualTime::hintLineShowsWhileAFieldHasTheFocus()
@@ -377,7 +377,7 @@ void TestManualTime::enteringAnEmptiedFieldKeepsTheRememberedValue()
     QVERIFY(ui::minutesField(w)->text().isEmpty());
     QVERIFY(f.dialogs.errors.isEmpty());
     QVERIFY(f.dialogs.informations.isEmpty());
-    QVERIFY(!w.isCountdownEnabled());
+    QVERIFY(!ui::countdown(w)->isEnabled());
     QVERIFY(ui::hintLine(w)->isVisible());
 
     // 12 is still the value remembered on the first entry, so it is no change: the
@@ -385,7 +385,7 @@ void TestManualTime::enteringAnEmptiedFieldKeepsTheRememberedValue()
     QTest::keyClicks(ui::minutesField(w), QStringLiteral("12"));
     QTest::keyClick(ui::minutesField(w), Qt::Key_Return);
     f.tickAfter(0);
-    QCOMPARE(w.remainingSeconds(), 710);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 710);
 }
 
 void TestManualTime::fieldsTakeDigitsOnly()
@@ -398,7 +398,7 @@ void TestManualTime::fieldsTakeDigitsOnly()
     QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("3"));
     QTest::keyClick(ui::secondsField(w), Qt::Key_Return);
     QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("3"));
-    QCOMPARE(w.remainingSeconds(), 12 * 60 + 3);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 12 * 60 + 3);
 }
 
 void TestManualTime::editingKeysWorkWhateverCharacterTheyCarry()
@@ -417,7 +417,7 @@ void TestManualTime::editingKeysWorkWhateverCharacterTheyCarry()
     QTest::keyClicks(field, QStringLiteral("8"));
     QCOMPARE(field->text(), QStringLiteral("8"));
     QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(w.remainingSeconds(), 8 * 60);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 8 * 60);
 }
 
 void TestManualTime::inputMethodsTypeDigitsOnly_data()
@@ -460,9 +460,9 @@ void TestManualTime::leavingAFieldAppliesWhileTheWindowIsInactive()
 
     QVERIFY(!w.isActiveWindow());
     QCOMPARE(w.focusWidget(), ui::focusSink(w));
-    QCOMPARE(w.remainingSeconds(), 5 * 60);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 5 * 60);
     QVERIFY(ui::hintLine(w)->isHidden());
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(ui::countdown(w)->isEnabled());
 }
 
 void TestManualTime::focusGivenWhileInactiveEntersTheFieldOnActivation()
@@ -472,15 +472,15 @@ void TestManualTime::focusGivenWhileInactiveEntersTheFieldOnActivation()
     QWidget other;
     activationGoesTo(other)();
     ui::secondsField(w)->setFocus(Qt::MouseFocusReason);
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(ui::countdown(w)->isEnabled());
 
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
 
     // No tick can overwrite what is typed now.
     QVERIFY(ui::secondsField(w)->hasFocus());
-    QVERIFY(!w.isCountdownEnabled());
-    QCOMPARE(ui::hintLine(w)->text(), TimerWindow::enterSecondsText);
+    QVERIFY(!ui::countdown(w)->isEnabled());
+    QCOMPARE(ui::hintLine(w)->text(), TimeEntry::enterSecondsText);
 }
 
 void TestManualTime::clipboardCopiesAndCutsButNeverPastes()

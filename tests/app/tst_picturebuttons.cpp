@@ -11,12 +11,12 @@ namespace {
 
 bool lit(const TimerWindow &w, Button b)
 {
-    return w.pictureButton(b).hover->isVisible();
+    return ui::pictureButton(w, b)->isLookShown(PictureButton::Look::Hover);
 }
 
 bool pressed(const TimerWindow &w, Button b)
 {
-    return w.pictureButton(b).active->isVisible();
+    return ui::pictureButton(w, b)->isLookShown(PictureButton::Look::Active);
 }
 
 /// The buttons whose Hover picture shows.
@@ -119,13 +119,13 @@ void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
 
     // Pointer over the button: the press lands on the Hover picture.
     clickButton(w, Button::PlusOne);
-    QCOMPARE(w.remainingSeconds(), 780);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 780);
     QVERIFY(pressed(w, Button::PlusOne));
     // The pressed look stays up until a reset, so the next click lands on it.
     click(w, at);
-    QCOMPARE(w.remainingSeconds(), 840);
-    QTest::mouseClick(w.pictureButton(Button::PlusOne).normal, Qt::LeftButton);
-    QCOMPARE(w.remainingSeconds(), 900);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 840);
+    QTest::mouseClick(ui::pictureButton(w, Button::PlusOne), Qt::LeftButton);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 900);
 }
 
 void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
@@ -137,7 +137,7 @@ void TestPictureButtons::pressAndReleaseOutsideRunsNoCommand()
     QVERIFY(pressed(w, Button::PlusFive));
     QTest::mouseMove(w.windowHandle(), background);
     release(w, background);
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
     QVERIFY(pressed(w, Button::PlusFive));
     QCOMPARE(w.pos(), QPoint(300, 200));
 
@@ -155,7 +155,7 @@ void TestPictureButtons::rightPressShowsThePressedLookOnly()
     const QMenu *menu = withPopup(&w, [&] { click(w, at, Qt::RightButton); });
     QVERIFY(!menu);
     QVERIFY(pressed(w, Button::PlusOne));
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
 }
 
 void TestPictureButtons::pauseLampSurvivesAReset()
@@ -179,7 +179,7 @@ void TestPictureButtons::targetTimeLampStaysWhileSelecting()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     clickButton(w, Button::SetTime);
-    QVERIFY(w.timeSelectionActive());
+    QVERIFY(ui::targetTimePicker(w)->isActive());
     moveTo(w, background);
     QVERIFY(!lit(w, Button::SetTime));
     QVERIFY(pressed(w, Button::SetTime));
@@ -253,7 +253,7 @@ void TestPictureButtons::screenReadersSeeOnePushButtonPerButton()
         const QAccessibleInterface *child = window->child(i);
         QVERIFY(child);
         // No backdrop and no second look of a button stands in the way.
-        if (!qobject_cast<PictureWidget *>(child->object()))
+        if (!qobject_cast<PictureWidget *>(child->object()) && !qobject_cast<PictureButton *>(child->object()))
             continue;
         QCOMPARE(child->role(), QAccessible::Button);
         buttons.append(child->text(QAccessible::Name));
@@ -268,11 +268,14 @@ void TestPictureButtons::screenReadersSeeOnePushButtonPerButton()
     expected.sort();
     QCOMPARE(buttons, expected);
 
+    // Lit and pressed, a button is still the one push button.
     for (int i = 0; i < core::HoverState::buttonCount; ++i) {
-        const TimerWindow::PictureButton &b = w.pictureButton(static_cast<Button>(i));
-        for (PictureWidget *look : {b.hover, b.active})
-            QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(look)), -1);
+        PictureButton *b = ui::pictureButton(w, static_cast<Button>(i));
+        b->setLookShown(PictureButton::Look::Hover, true);
+        b->setLookShown(PictureButton::Look::Active, true);
+        QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(b)) >= 0, true);
     }
+    QCOMPARE(w.findChildren<PictureButton *>().size(), core::HoverState::buttonCount);
 }
 
 void TestPictureButtons::pressActionRunsTheCommand_data()
@@ -294,15 +297,15 @@ void TestPictureButtons::pressActionRunsTheCommand()
 
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(w.pictureButton(button).normal);
+    QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(ui::pictureButton(w, button));
     QAccessibleActionInterface *actions = picture->actionInterface();
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
 
     actions->doAction(QAccessibleActionInterface::pressAction());
 
-    QCOMPARE(w.remainingSeconds(), count);
-    QCOMPARE(w.timeSelectionActive(), selecting);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), count);
+    QCOMPARE(ui::targetTimePicker(w)->isActive(), selecting);
 }
 
 QTEST_MAIN(TestPictureButtons)

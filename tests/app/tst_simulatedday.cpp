@@ -109,66 +109,66 @@ public:
         *ceiling = before;
         switch (m_random.bounded(15u)) {
         case 0:
-            m_w.addOneMinute();
+            ui::pictureButton(m_w, TimerWindow::Button::PlusOne)->press();
             *ceiling = saturatedAdd(before, 60);
             return QStringLiteral("+1");
         case 1:
-            m_w.addFiveMinutes();
+            ui::pictureButton(m_w, TimerWindow::Button::PlusFive)->press();
             *ceiling = saturatedAdd(before, 300);
             return QStringLiteral("+5");
         case 2:
-            m_w.takeOneMinute();
+            ui::pictureButton(m_w, TimerWindow::Button::MinusOne)->press();
             return QStringLiteral("-1");
         case 3:
-            m_w.takeFiveMinutes();
+            ui::pictureButton(m_w, TimerWindow::Button::MinusFive)->press();
             return QStringLiteral("-5");
         case 4: {
             QAction *preset = ui::presetActions(m_w).at(int(m_random.bounded(quint32(ui::presetActions(m_w).size()))));
-            m_w.setPreset(preset);
+            preset->trigger();
             *ceiling = std::max(before, preset->data().toInt() * 60);
             return QStringLiteral("preset ") + preset->text();
         }
         case 5: {
             const QString typed = typedNumber(m_random.bounded(5u) == 0 ? 999 : 60);
-            m_w.enterMinutes();
+            Q_EMIT ui::minutesField(m_w)->entered();
             ui::minutesField(m_w)->setText(typed);
-            m_w.leaveMinutes();
+            Q_EMIT ui::minutesField(m_w)->left();
             *ceiling = std::max(before, 999 * 60 + 59);
             return QStringLiteral("minutes typed: ") + typed;
         }
         case 6: {
             const QString typed = typedNumber(99);
-            m_w.enterSeconds();
+            Q_EMIT ui::secondsField(m_w)->entered();
             ui::secondsField(m_w)->setText(typed);
-            m_w.leaveSeconds();
+            Q_EMIT ui::secondsField(m_w)->left();
             *ceiling = before / 60 * 60 + 59;
             return QStringLiteral("seconds typed: ") + typed;
         }
         case 7:
             return chooseTarget(before, ceiling);
         case 8:
-            m_w.playClicked();
+            ui::alarmSound(m_w)->play();
             return QStringLiteral("play");
         case 9:
-            m_w.pauseClicked();
+            ui::alarmSound(m_w)->pauseOrResume();
             return QStringLiteral("pause");
         case 10:
-            m_w.stopClicked();
+            ui::alarmSound(m_w)->stop();
             return QStringLiteral("stop");
         case 11:
-            m_w.togglePlaySound();
+            ui::alarmSound(m_w)->toggleAlarm();
             return QStringLiteral("sound on/off");
         case 12: {
             // Now and then a sound the player refuses.
             const bool broken = m_random.bounded(4u) == 0;
-            m_w.dropFiles({broken ? QStringLiteral("/sounds/broken.mp3") : QStringLiteral("/sounds/bell.mp3")});
+            ui::alarmSound(m_w)->dropFiles({broken ? QStringLiteral("/sounds/broken.mp3") : QStringLiteral("/sounds/bell.mp3")});
             return broken ? QStringLiteral("drop broken sound") : QStringLiteral("drop sound");
         }
         case 13:
-            m_w.minimize();
+            Q_EMIT ui::trayMenu(m_w)->minimizeRequested();
             return QStringLiteral("minimise");
         default:
-            m_w.restore();
+            Q_EMIT ui::trayMenu(m_w)->restoreRequested();
             return QStringLiteral("restore");
         }
     }
@@ -191,7 +191,7 @@ private:
 
     QString chooseTarget(std::int32_t before, std::int32_t *ceiling)
     {
-        m_w.startTargetSelection();
+        Q_EMIT ui::trayMenu(m_w)->targetTimeRequested();
         QString text;
         switch (m_random.bounded(4u)) {
         case 0: // one of the offered quarter hours
@@ -210,7 +210,7 @@ private:
         }
         if (!text.isEmpty())
             ui::targetTimeBox(m_w)->setEditText(text);
-        m_w.confirmTargetTime();
+        ui::targetTimePicker(m_w)->confirm();
         // A target lies at most 16 hours ahead.
         *ceiling = std::max(before, 16 * 3600 + 59);
         return QStringLiteral("target ") + (text.isEmpty() ? QStringLiteral("unchanged") : text);
@@ -249,7 +249,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
     // Ticks come from this loop alone, also while it lets the window handle its events.
     ui::countdownTimer(w)->blockSignals(true);
     f.tickAfter(0);
-    QVERIFY(w.mediaLoaded());
+    QVERIFY(ui::alarmSound(w)->isLoaded());
 
     Day day(f, seed);
     int untilAction = day.nextPause();
@@ -264,7 +264,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
 
     const auto where = [&](int tick) {
         return QStringLiteral("tick %1 (seed %2), last action: %3, count %4")
-            .arg(tick).arg(seed).arg(lastAction).arg(w.remainingSeconds());
+            .arg(tick).arg(seed).arg(lastAction).arg(ui::countdown(w)->remainingSeconds());
     };
 
     QElapsedTimer run;
@@ -272,15 +272,15 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
     for (int tick = 1; tick <= ticksPerDay; ++tick) {
         if (--untilAction <= 0) {
             untilAction = day.nextPause();
-            const std::int32_t before = w.remainingSeconds();
+            const std::int32_t before = ui::countdown(w)->remainingSeconds();
             std::int32_t ceiling = before;
             lastAction = day.act(before, &ceiling);
             ++actions;
-            QVERIFY2(w.remainingSeconds() >= 0 && w.remainingSeconds() <= ceiling, qPrintable(where(tick)));
+            QVERIFY2(ui::countdown(w)->remainingSeconds() >= 0 && ui::countdown(w)->remainingSeconds() <= ceiling, qPrintable(where(tick)));
             // Every action hands the countdown back running.
-            QVERIFY2(w.isCountdownEnabled(), qPrintable(where(tick)));
-            QVERIFY2(!w.timeSelectionActive(), qPrintable(where(tick)));
-            if (w.remainingSeconds() > 0)
+            QVERIFY2(ui::countdown(w)->isEnabled(), qPrintable(where(tick)));
+            QVERIFY2(!ui::targetTimePicker(w)->isActive(), qPrintable(where(tick)));
+            if (ui::countdown(w)->remainingSeconds() > 0)
                 atZero = false;
         }
 
@@ -288,7 +288,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
         const std::int64_t interval = day.nextInterval(&event);
         if (event == u"stall")
             ++stalls;
-        const std::int32_t before = w.remainingSeconds();
+        const std::int32_t before = ui::countdown(w)->remainingSeconds();
         if (before == 0 && !atZero) {
             atZero = true;
             playsThisArrival = 0;
@@ -296,7 +296,7 @@ void TestSimulatedDay::shouldCountPlayAndKeepItsMemoryThroughADay()
         }
         const qsizetype callsBefore = f.player.calls.size();
         f.tickAfter(interval);
-        const std::int32_t after = w.remainingSeconds();
+        const std::int32_t after = ui::countdown(w)->remainingSeconds();
         const auto playRequests = std::count(f.player.calls.cbegin() + callsBefore, f.player.calls.cend(),
                                              QStringLiteral("play"));
 

@@ -113,15 +113,15 @@ void TestStartup::countdownFromCommandLine()
     WindowFixture f;
     f.writeSettings(knownSettings);
     TimerWindow &w = f.start(parameters);
-    QCOMPARE(w.remainingSeconds(), remaining);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), remaining);
     QCOMPARE(ui::minutesField(w)->text(), minutesBeforeTick);
     QCOMPARE(ui::secondsField(w)->text(), u"00"_qs);
     QVERIFY(ui::reminderLine(w)->isHidden());
 
     f.tickAfter(0);
-    QCOMPARE(w.remainingSeconds(), remaining);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), remaining);
     QCOMPARE(ui::minutesField(w)->text(), minutesAfterTick);
-    QVERIFY(!w.alarmLatch());
+    QVERIFY(!ui::countdown(w)->alarmLatch());
     QCOMPARE(f.windows.topmostCalls, QList<bool>{false});
 }
 
@@ -155,7 +155,7 @@ void TestStartup::reminderText()
     f.writeSettings(knownSettings);
     TimerWindow &w = f.start(parameters);
 
-    QCOMPARE(w.remainingSeconds(), remaining);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), remaining);
     QCOMPARE(ui::reminderLine(w)->text(), firstText);
     QVERIFY(!ui::reminderLine(w)->isHidden());
     QCOMPARE(ui::reminderLine(w)->y(), firstTop);
@@ -169,7 +169,7 @@ void TestStartup::reminderText()
     // A count of zero raises the alarm in the first tick itself, right after that tick
     // made the window non-topmost.
     f.tickAfter(0);
-    QCOMPARE(w.alarmLatch(), alarmAtFirstTick);
+    QCOMPARE(ui::countdown(w)->alarmLatch(), alarmAtFirstTick);
     const QList<bool> topmost = alarmAtFirstTick ? QList<bool>{false, true} : QList<bool>{false};
     QCOMPARE(f.windows.topmostCalls, topmost);
     QCOMPARE(f.windows.restores, alarmAtFirstTick ? 1 : 0);
@@ -188,7 +188,7 @@ void TestStartup::firstStartPlacesWindowAndMarksInfo()
     QCOMPARE(ui::soundLine(w)->text(), u"Select MP3"_qs);
     QVERIFY(ui::reminderLine(w)->isHidden());
     QVERIFY(ui::targetTimeOkButton(w)->isHidden());
-    QVERIFY(!w.mediaLoaded());
+    QVERIFY(!ui::alarmSound(w)->isLoaded());
 
     WindowFixture known;
     known.writeSettings(knownSettings);
@@ -231,7 +231,7 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
     TimerWindow &created = f.create({u"-t5"_qs});
     QVERIFY(!f.tray.shown);
     QVERIFY(!created.acceptDrops());
-    QVERIFY(!created.isCountdownEnabled());
+    QVERIFY(!ui::countdown(created)->isEnabled());
     QVERIFY(ui::startUpTimer(created)->isActive());
 
     WindowFixture g;
@@ -241,7 +241,7 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
     QCOMPARE(g.tray.adds, 1);
     QCOMPARE(g.tray.toolTip, u"5:00"_qs); // the fields as they stand, before any tick
     QVERIFY(w.acceptDrops());
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(ui::countdown(w)->isEnabled());
     QVERIFY(!ui::startUpTimer(w)->isActive());
     QCOMPARE(ui::countdownTimer(w)->interval(), 1);
 
@@ -259,8 +259,8 @@ void TestStartup::closeWritesSettingsClosesPlayerRemovesIcon()
     w.move(386, 419); // dragged since the start
     // A sound is playing when the user exits.
     const QString sound = f.appDir.filePath(u"alarm.mp3"_qs);
-    w.dropFiles({sound});
-    w.playClicked();
+    ui::alarmSound(w)->dropFiles({sound});
+    ui::alarmSound(w)->play();
     QCOMPARE(f.player.mode(), platform::MediaPlayer::Mode::Playing);
 
     w.exitProgram();

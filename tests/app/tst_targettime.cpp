@@ -34,7 +34,7 @@ QString shownTime(const TimerWindow &w)
 /// The window as it is once the selection has ended, whatever the outcome.
 void verifySelectionEnded(const TimerWindow &w)
 {
-    QVERIFY(!w.timeSelectionActive());
+    QVERIFY(!ui::targetTimePicker(w)->isActive());
     QVERIFY(ui::targetTimeBox(w)->isHidden());
     QVERIFY(ui::targetTimeOkButton(w)->isHidden());
     QVERIFY(ui::hintLine(w)->isHidden());
@@ -45,7 +45,7 @@ void verifySelectionEnded(const TimerWindow &w)
     // No time field was entered on the way: the count runs.
     QVERIFY(!ui::minutesField(w)->hasFocus());
     QVERIFY(!ui::secondsField(w)->hasFocus());
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(ui::countdown(w)->isEnabled());
 }
 
 /// A returning user's window with the target time selection started at `at`.
@@ -137,7 +137,7 @@ void TestTargetTime::confirmedTimeSetsTheCount()
     f.clock.setLocalTime(confirmAt);
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.remainingSeconds(), count);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), count);
     QCOMPARE(shownTime(w), shownAtOnce);
     QVERIFY(f.dialogs.informations.isEmpty());
     verifySelectionEnded(w);
@@ -168,7 +168,7 @@ void TestTargetTime::tooFarAheadIsRefusedWithOneMessage()
     confirm(w, Confirm::Enter);
 
     QCOMPARE(f.dialogs.informations, QStringList{refusal});
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
     QCOMPARE(ui::targetTimeBox(w)->currentText(), normalised);
     verifySelectionEnded(w);
 }
@@ -200,12 +200,12 @@ void TestTargetTime::everyWayOfConfirmingConfirmsOnce()
     TimerWindow &w = startReturning(f);
     f.clock.setLocalTime(QTime(10, 20, 0));
     clickButton(w, Button::SetTime);
-    QVERIFY(w.timeSelectionActive());
+    QVERIFY(ui::targetTimePicker(w)->isActive());
     QVERIFY(ui::targetTimeBox(w)->hasFocus());
     typeTarget(w, typed);
     confirm(w, how);
 
-    QCOMPARE(w.remainingSeconds(), count);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), count);
     QCOMPARE(f.dialogs.informations.size(), messages);
     verifySelectionEnded(w);
 }
@@ -237,7 +237,7 @@ void TestTargetTime::unchangedStartTextKeepsTheCount()
     verifySelectionEnded(w);
     // The half minute spent selecting is not taken off.
     f.tickAfter(0);
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
 }
 
 void TestTargetTime::listOffersTheComingQuarterHours_data()
@@ -308,12 +308,12 @@ void TestTargetTime::startingWhileATimeFieldHasTheFocusAppliesIt()
     else
         click(w, centreOf(ui::colonField(w)));
 
-    QVERIFY(w.timeSelectionActive());
-    QCOMPARE(w.remainingSeconds(), 1800);
+    QVERIFY(ui::targetTimePicker(w)->isActive());
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 1800);
     QVERIFY(ui::targetTimeBox(w)->hasFocus());
     QVERIFY(ui::hintLine(w)->isVisible());
     QCOMPARE(ui::hintLine(w)->text(), QStringLiteral("Select Time:"));
-    QCOMPARE(w.isCountdownEnabled(), countRunsDuringSelection);
+    QCOMPARE(ui::countdown(w)->isEnabled(), countRunsDuringSelection);
 }
 
 void TestTargetTime::remindMeLaterChoosesANewTime_data()
@@ -337,14 +337,14 @@ void TestTargetTime::remindMeLaterChoosesANewTime()
     QVERIFY(ui::remindLaterButton(w)->isVisible());
 
     click(w, centreOf(ui::remindLaterButton(w)));
-    QVERIFY(w.timeSelectionActive());
+    QVERIFY(ui::targetTimePicker(w)->isActive());
     QCOMPARE(f.player.mode(), Mode::Stopped);
     QVERIFY(ui::targetTimeBox(w)->hasFocus());
     if (!typed.isEmpty())
         typeTarget(w, typed);
     confirm(w, Confirm::Enter);
 
-    QCOMPARE(w.remainingSeconds(), count);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), count);
     verifySelectionEnded(w);
     QVERIFY(ui::reminderLine(w)->isVisible());
     QCOMPARE(ui::reminderLine(w)->text(), QStringLiteral("Tea time"));
@@ -352,8 +352,8 @@ void TestTargetTime::remindMeLaterChoosesANewTime()
     QVERIFY(ui::remindLaterButton(w)->isHidden());
 
     f.tickAfter(300);
-    QCOMPARE(w.alarmLatch(), count == 0);
-    QCOMPARE(w.remainingSeconds(), count);
+    QCOMPARE(ui::countdown(w)->alarmLatch(), count == 0);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), count);
 }
 
 void TestTargetTime::textLinesAfterTheSelection_data()
@@ -442,7 +442,7 @@ void TestTargetTime::typedTimeIsNotCompletedFromTheList()
 
     QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return);
     QCOMPARE(ui::targetTimeBox(w)->currentText(), target);
-    QCOMPARE(w.remainingSeconds(), minutesAhead * 60 + 60);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), minutesAhead * 60 + 60);
 }
 
 void TestTargetTime::pickingFromTheListStillWorks()
@@ -453,7 +453,7 @@ void TestTargetTime::pickingFromTheListStillWorks()
     QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Down);
     QCOMPARE(ui::targetTimeBox(w)->currentText(), QStringLiteral("10:45"));
     QTest::keyClick(ui::targetTimeBox(w), Qt::Key_Return);
-    QCOMPARE(w.remainingSeconds(), 25 * 60 + 60);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 25 * 60 + 60);
 }
 
 void TestTargetTime::leavingTheBoxConfirmsWhileTheWindowIsInactive()
@@ -469,7 +469,7 @@ void TestTargetTime::leavingTheBoxConfirmsWhileTheWindowIsInactive()
 
     QVERIFY(!w.isActiveWindow());
     verifySelectionEnded(w);
-    QCOMPARE(w.remainingSeconds(), 40 * 60 + 60);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 40 * 60 + 60);
 }
 
 void TestTargetTime::afterARefusalTheFocusWaitsInTheSink()
@@ -489,7 +489,7 @@ void TestTargetTime::afterARefusalTheFocusWaitsInTheSink()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(QApplication::focusWidget(), ui::focusSink(w));
     verifySelectionEnded(w);
-    QCOMPARE(w.remainingSeconds(), 720);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 720);
 }
 
 QTEST_MAIN(TestTargetTime)

@@ -100,7 +100,7 @@ void TestTray::tooltipFollowsEveryTick()
     WindowFixture f;
     TimerWindow &w = startReturning(f);
     QCOMPARE(f.tray.toolTip, QStringLiteral("12:00"));
-    w.setRemainingSeconds(count);
+    ui::countdown(w)->setRemainingSeconds(count);
     f.tickAfter(300);
     QCOMPARE(f.tray.toolTip, tip);
 }
@@ -148,7 +148,7 @@ void TestTray::tooltipFollowsTheFieldsBetweenTicks()
     case Edit::TargetConfirmed:
         ui::targetTimeAction(w)->trigger();
         typeTarget(w, QStringLiteral("10:30"));
-        w.confirmTargetTime();
+        ui::targetTimePicker(w)->confirm();
         break;
     }
     QCOMPARE(ui::minutesField(w)->text() + u':' + ui::secondsField(w)->text(), tip);
@@ -209,7 +209,7 @@ void TestTray::menuOffersRestoreAfterTheWindowManagerMinimised()
     QVERIFY(!entries.contains(QStringLiteral("Minimize")));
 
     // The alarm brings it back, and the menu follows.
-    w.setRemainingSeconds(0);
+    ui::countdown(w)->setRemainingSeconds(0);
     f.tickAfter(300);
     QVERIFY(!f.windows.minimized);
     QVERIFY(!w.isMinimized());
@@ -378,19 +378,19 @@ void TestTray::minimisePictureComesBackAtRest()
 {
     WindowFixture f;
     TimerWindow &w = startReturning(f);
-    const TimerWindow::PictureButton &minimise = w.pictureButton(Button::Minimize);
+    const PictureButton *minimise = ui::pictureButton(w, Button::Minimize);
     moveTo(w, pointOn(w, Button::Minimize));
     press(w, pointOn(w, Button::Minimize));
-    QVERIFY(minimise.active->isVisible());
+    QVERIFY(minimise->isLookShown(PictureButton::Look::Active));
     release(w, pointOn(w, Button::Minimize));
     QVERIFY(f.windows.minimized);
     QVERIFY(w.isHidden());
 
     f.tray.clickLeft();
     QVERIFY(w.isVisible());
-    QVERIFY(minimise.normal->isVisible());
-    QVERIFY(minimise.hover->isHidden());
-    QVERIFY(minimise.active->isHidden());
+    QVERIFY(minimise->isVisible());
+    QVERIFY(!minimise->isLookShown(PictureButton::Look::Hover));
+    QVERIFY(!minimise->isLookShown(PictureButton::Look::Active));
 }
 
 void TestTray::draggingTheBackgroundMovesTheWindow_data()
@@ -467,7 +467,7 @@ void TestTray::rightPressOnTheBackgroundOpensTheMenu()
     QCOMPARE(at, f.windows.cursor);
     // The press took the focus from the field, which applied what was typed.
     QVERIFY(ui::focusSink(w)->hasFocus());
-    QCOMPARE(w.remainingSeconds(), 1800);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), 1800);
     QCOMPARE(w.pos(), QPoint(300, 200));
 }
 

@@ -98,7 +98,7 @@ void TestWindowSettings::placesWindowFromFile()
     f.writeSettings(contents);
     TimerWindow &w = f.create();
     QCOMPARE(w.pos(), position);
-    QCOMPARE(QFile::decodeName(w.mediaFileName()), mediaFileName);
+    QCOMPARE(QFile::decodeName(ui::alarmSound(w)->fileName()), mediaFileName);
     QVERIFY(!w.showInfoOnFirstTick()); // a damaged file is still not a first start
 }
 
@@ -155,7 +155,7 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     {
         TimerWindow &w = f.start(); // first start
         f.tickAfter(0);
-        w.dropFiles({sound});
+        ui::alarmSound(w)->dropFiles({sound});
         w.move(-20, 500);
         w.close();
     }
@@ -169,7 +169,7 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     QCOMPARE(again.pos(), QPoint(-20, 500));
     QCOMPARE(ui::soundLine(again)->text(), u" bell.wav"_qs);
     QVERIFY(ui::playSoundAction(again)->isChecked());
-    QVERIFY(again.mediaLoaded());
+    QVERIFY(ui::alarmSound(again)->isLoaded());
 }
 
 void TestWindowSettings::soundNameThatIsNotTextSurvivesByteForByte()
@@ -182,7 +182,7 @@ void TestWindowSettings::soundNameThatIsNotTextSurvivesByteForByte()
     f.writeSettings(settings);
 
     TimerWindow &w = f.start();
-    QCOMPARE(w.mediaFileName(), sound);
+    QCOMPARE(ui::alarmSound(w)->fileName(), sound);
     QCOMPARE(f.player.fileName(), sound);
     QVERIFY(ui::playSoundAction(w)->isChecked());
     QVERIFY(ui::soundLine(w)->text().startsWith(u" Gl"));

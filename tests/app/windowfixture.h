@@ -83,6 +83,6 @@ struct WindowFixture
     void tickAfter(std::int64_t ms)
     {
         clock.advance(ms);
-        window->tick();
+        ui::countdown(*window)->tick();
     }
 };

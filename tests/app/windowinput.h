@@ -49,8 +49,8 @@ inline TimerWindow &startReturning(WindowFixture &f, const QStringList &paramete
 /// Loads a sound (the fake player opens any path) and starts it.
 inline void playSound(TimerWindow &w)
 {
-    w.dropFiles({QStringLiteral("/sounds/alarm.mp3")});
-    w.playClicked();
+    ui::alarmSound(w)->dropFiles({QStringLiteral("/sounds/alarm.mp3")});
+    ui::alarmSound(w)->play();
 }
 
 inline void moveTo(TimerWindow &w, QPoint pos)
@@ -76,7 +76,7 @@ inline void click(TimerWindow &w, QPoint pos, Qt::MouseButton button = Qt::LeftB
 /// A point of the button that no other button's Normal picture covers.
 inline QPoint pointOn(const TimerWindow &w, Button b)
 {
-    return w.pictureButton(b).normal->geometry().center();
+    return ui::pictureButton(w, b)->geometry().center();
 }
 
 inline QPoint centreOf(const QWidget *control)

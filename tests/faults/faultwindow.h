@@ -55,7 +55,7 @@ struct FaultWindow
         window->show();
         window->finishStartUp();
         ui::countdownTimer(*window)->blockSignals(true);
-        window->tick();
+        ui::countdown(*window)->tick();
         return *window;
     }
 
@@ -63,6 +63,6 @@ struct FaultWindow
     void tick(std::int64_t ms)
     {
         clock.advance(ms);
-        window->tick();
+        ui::countdown(*window)->tick();
     }
 };

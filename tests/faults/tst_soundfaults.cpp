@@ -134,17 +134,17 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
     FaultWindow f;
     TimerWindow &w = f.start(&player, programDir.path(), programDir.filePath(QStringLiteral("user")));
     f.tick(1000);
-    const std::int32_t before = w.remainingSeconds();
+    const std::int32_t before = ui::countdown(w)->remainingSeconds();
 
     QElapsedTimer load;
     load.start();
     if (entry == Entry::Drop) {
-        w.dropFiles({file});
+        ui::alarmSound(w)->dropFiles({file});
     } else {
         f.dialogs.answers.append(file);
         if (qstrcmp(QTest::currentDataTag(), "deleted between choice and open") == 0)
             f.dialogs.duringOpen = [file] { QFile::remove(file); };
-        w.chooseSoundFile();
+        ui::alarmSound(w)->chooseFile();
     }
     const qint64 loadMs = load.elapsed();
     qInfo("load took %lld ms", static_cast<long long>(loadMs));
@@ -156,23 +156,23 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting()
         const QString &text = f.dialogs.errors.constFirst();
         QVERIFY2(text.startsWith(QStringLiteral("ErrorCode: 0\r\n")), qPrintable(text));
         QVERIFY2(text.size() > 14, "no reason given");
-        QVERIFY(!w.mediaLoaded());
+        QVERIFY(!ui::alarmSound(w)->isLoaded());
         QVERIFY(!ui::playSoundAction(w)->isChecked());
         qInfo("reported: %s", qPrintable(text.mid(14)));
     } else {
-        QVERIFY(w.mediaLoaded());
-        w.playClicked();
+        QVERIFY(ui::alarmSound(w)->isLoaded());
+        ui::alarmSound(w)->play();
         QCOMPARE(player.mode(), platform::MediaPlayer::Mode::Playing);
-        w.stopClicked();
+        ui::alarmSound(w)->stop();
         QCOMPARE(player.mode(), platform::MediaPlayer::Mode::Stopped);
     }
     if (outcome != Outcome::Either)
         QCOMPARE(reported, outcome == Outcome::Reported);
 
     // The window still answers: the countdown goes on from where it was.
-    QVERIFY(w.isCountdownEnabled());
+    QVERIFY(ui::countdown(w)->isEnabled());
     f.tick(1000);
-    QCOMPARE(w.remainingSeconds(), before - 1);
+    QCOMPARE(ui::countdown(w)->remainingSeconds(), before - 1);
     QCOMPARE(ui::secondsField(w)->text(), QStringLiteral("%1").arg((before - 1) % 60, 2, 10, QLatin1Char('0')));
 }
 

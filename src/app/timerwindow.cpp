@@ -1,0 +1,390 @@
+// Building the window from its parts and the skin, and its start and close.
+#include "timerwindow.h"
+#include "clock.h"
+#include "commandline.h"
+#include "hints.h"
+#include "mediaplayer.h"
+#include "picturebutton.h"
+#include "picturewidget.h"
+#include "placement.h"
+#include "settingsfile.h"
+#include "skin.h"
+#include "skinaccessible.h"
+#include "skinedit.h"
+#include "skinstyle.h"
+#include "targettimepicker.h"
+#include "timeentry.h"
+#include "traymenu.h"
+#include "windowsystem.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRegion>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using Button = TimerWindow::Button;
+
+QString withTrailingSeparator(const QString &dir)
+{
+    const QString clean = QDir::cleanPath(dir);
+    return clean.endsWith(u'/') ? clean : clean + u'/';
+}
+
+struct ButtonInfo
+{
+    const char *name;      ///< object name, before "Button"
+    const char *skinName;  ///< picture file name in the skin
+    QRect bounds;
+    const char *hint;      ///< shown while lit, and what a screen reader calls the button
+};
+
+// In the order of the Button enumeration. Play, pause and stop have no hint: a screen
+// reader calls them by their command.
+constexpr ButtonInfo buttonInfo[] = {
+    {"minusOne", "minus1", {22, 181, 50, 53}, "Reduce countdown time one minute"},
+    {"minusFive", "minus5", {11, 132, 56, 55}, "Reduce countdown time five minutes"},
+    {"plusOne", "plus1", {116, 181, 50, 53}, "Add one minute to countdown time"},
+    {"plusFive", "plus5", {122, 132, 56, 56}, "Add five minutes to countdown time"},
+    {"play", "play", {79, 167, 32, 56}, nullptr},
+    {"stop", "stop", {100, 130, 26, 39}, nullptr},
+    {"pause", "pause", {63, 130, 26, 39}, nullptr},
+    {"openMP3", "open", {85, 124, 18, 25}, "Choose a MP3 track"},
+    {"minimize", "minimize", {73, 11, 21, 15}, "Minimize"},
+    {"exit", "exit", {94, 11, 21, 16}, "Exit"},
+    {"setTime", "settime", {46, 125, 17, 20}, "Select Target Time"},
+    {"help", "help", {128, 125, 17, 20}, "Info"},
+};
+
+const char *accessibleNameOf(Button b)
+{
+    switch (b) {
+    case Button::Play: return "Play";
+    case Button::Pause: return "Pause";
+    case Button::Stop: return "Stop";
+    default: return buttonInfo[static_cast<int>(b)].hint;
+    }
+}
+
+/// Where buttons overlap, a pressed look lies above every lit one and a lit one above
+/// every resting one; within a look the buttons keep the skin's order (later above).
+using B = Button;
+constexpr B normalOrder[] = {B::PlusOne, B::PlusFive, B::Stop, B::OpenMP3, B::Pause, B::Play,
+                             B::MinusOne, B::MinusFive, B::Minimize, B::Exit, B::SetTime, B::Help};
+constexpr B hoverOrder[] = {B::OpenMP3, B::Stop, B::Pause, B::Minimize, B::Exit, B::Play,
+                            B::PlusFive, B::PlusOne, B::MinusFive, B::MinusOne, B::SetTime, B::Help};
+constexpr B activeOrder[] = {B::Minimize, B::Exit, B::Pause, B::Stop, B::OpenMP3, B::Play,
+                             B::PlusFive, B::PlusOne, B::MinusFive, B::MinusOne, B::Help, B::SetTime};
+
+int rankIn(const B (&order)[core::HoverState::buttonCount], B b)
+{
+    return int(std::find(std::begin(order), std::end(order), b) - std::begin(order));
+}
+
+} // namespace
+
+TimerWindow::TimerWindow(const platform::Services &services, const QStringList &parameters,
+                         const QString &appDir, const QString &userConfigDir, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_appDir(withTrailingSeparator(appDir))
+    , m_userConfigDir(userConfigDir)
+    , m_hover(core::HoverState::Latches{
+                  [this] { return m_services.player->mode() == platform::MediaPlayer::Mode::Paused; },
+                  [this] { return m_services.player->mode() == platform::MediaPlayer::Mode::Playing; },
+                  [this] { return m_targetPicker->isActive(); }},
+              [this](Button b, Look look, bool visible) {
+                  m_buttons[static_cast<int>(b)]->setLookShown(
+                      look == Look::Hover ? PictureButton::Look::Hover : PictureButton::Look::Active, visible);
+              })
+{
+    m_services.windows->setMainWindow(this);
+    createControls();
+    connectParts();
+
+    keepOffTaskbar();
+    applyCommandLine(parameters);
+    // A relative sound path in the settings file resolves against the program's folder.
+    QDir::setCurrent(m_appDir);
+    m_sound->setOpenDialogFolder(m_appDir);
+    if (core::SettingsLocation(m_appDir, m_userConfigDir).fileToRead()) {
+        loadSettings();
+    } else {
+        m_showInfoOnFirstTick = true;
+        move(core::defaultPlacement(m_services.windows->primaryScreen().size(), size()));
+    }
+    m_sound->reopen();
+    m_startUpTimer->start();
+}
+
+TimerWindow::~TimerWindow() = default;
+
+void TimerWindow::createControls()
+{
+    // Before anything a screen reader may ask about, the window itself included.
+    installSkinAccessibility();
+    setObjectName(QStringLiteral("TimerWindow"));
+    setWindowTitle(QStringLiteral("MP3 Brisko Timer"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The timer usually sits beside the window being worked in: its hints show without
+    // clicking it first.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAutoFillBackground(true);
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, Qt::gray);
+    setPalette(windowPalette);
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
+    move(1505, 37);
+
+    // Children stack in creation order, each above those created before it.
+    m_backgroundPicture = new PictureWidget(QStringLiteral("backgroundPicture"), this);
+    m_backgroundPicture->setGeometry(0, 0, 188, 242);
+    m_backgroundPicture->setPicture(skin::picture(QStringLiteral("main/form.gif")));
+    m_blinkPicture = new PictureWidget(QStringLiteral("blinkPicture"), this);
+    m_blinkPicture->setGeometry(33, 38, 122, 70);
+    // What shows only at the alarm or under the pointer is decoded when it first shows.
+    m_blinkPicture->setPicture([] { return skin::picture(QStringLiteral("main/blink.gif")); });
+    m_blinkPicture->hide();
+    m_backgroundPicture->setAccessible(PictureWidget::Accessible::Hidden);
+    m_blinkPicture->setAccessible(PictureWidget::Accessible::Hidden);
+
+    for (B b : normalOrder) {
+        const ButtonInfo &info = buttonInfo[static_cast<int>(b)];
+        auto *button = new PictureButton(QLatin1StringView(info.name) + u"Button", this);
+        button->setGeometry(info.bounds);
+        const auto path = [&info](const char *look) -> QString {
+            return u"main/" + QLatin1StringView(info.skinName) + u'_' + QLatin1StringView(look) + u".gif";
+        };
+        button->setPictures(skin::picture(path("normal")),
+                            [path = path("hover")] { return skin::picture(path); },
+                            [path = path("active")] { return skin::picture(path); });
+        button->setStackRanks(rankIn(normalOrder, b), rankIn(hoverOrder, b), rankIn(activeOrder, b));
+        button->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
+        if (info.hint)
+            button->setHint(QLatin1StringView(info.hint), skinHintDuration);
+        m_buttons[static_cast<int>(b)] = button;
+    }
+
+    // Every control from here on lies above the buttons (see restackButtons()).
+    m_focusSink = new QWidget(this);
+    m_focusSink->setObjectName(QStringLiteral("focusSink"));
+    m_focusSink->setFocusPolicy(Qt::StrongFocus);
+    m_focusSink->setGeometry(366, 282, 29, 28);
+    m_focusSink->setAccessibleName(QStringLiteral("Timer"));
+    m_timeEntry = new TimeEntry(this);
+    m_sound = new AlarmSound(m_services.player, m_services.dialogs, this);
+    m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"),
+                                  SkinEdit::Clipboard::CopyOnly, this);
+    m_reminderLine->setGeometry(44, 74, 100, 10);
+    makeTextLine(m_reminderLine);
+    m_reminderLine->setAccessibleName(QStringLiteral("Reminder"));
+    m_reminderLine->hide();
+    m_targetPicker = new TargetTimePicker(m_services.clock, m_services.dialogs, this);
+    m_remindLaterButton = new QPushButton(QStringLiteral("Remind me later!"), this);
+    m_remindLaterButton->setObjectName(QStringLiteral("remindLaterButton"));
+    m_remindLaterButton->setGeometry(37, 50, 115, 24);
+    m_remindLaterButton->setFont(skinBoldFont(10));
+    m_remindLaterButton->hide();
+    setAlarmColours(false);
+
+    setFixedSize(m_backgroundPicture->size());
+    setMask(QRegion(8, 1, width() - 6 - 8, height() - 1, QRegion::Ellipse));
+    setWindowIcon(skin::applicationIcon());
+
+    // The keyboard's way through the window: only the sink, the target-time box, the time
+    // fields and the two push buttons are tab stops.
+    QWidget *previous = m_focusSink;
+    for (const char *name : {"targetTimeBox", "minutesField", "secondsField", "targetTimeOkButton"}) {
+        QWidget *next = findChild<QWidget *>(QLatin1StringView(name), Qt::FindDirectChildrenOnly);
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, m_remindLaterButton);
+    // First in the tab order, the sink holds the focus when the window is first activated.
+    m_focusSink->setFocus(Qt::OtherFocusReason);
+
+    m_countdown = new core::Countdown([clock = m_services.clock] { return clock->utcMs(); }, this);
+    m_countdown->setObjectName(QStringLiteral("countdown"));
+    m_trayMenu = new TrayMenu(m_services.tray, m_services.windows, this);
+    m_startUpTimer = new QTimer(this);
+    m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
+    m_startUpTimer->setInterval(1);
+}
+
+void TimerWindow::connectParts()
+{
+    for (int i = 0; i < core::HoverState::buttonCount; ++i) {
+        const auto b = static_cast<Button>(i);
+        PictureButton *button = m_buttons[i];
+        if (b == Button::OpenMP3)
+            connect(button, &PictureButton::restingLookMoved, this, [this] { m_hover.openMoved(); });
+        else
+            connect(button, &PictureButton::restingLookMoved, this, [this, b] { m_hover.normalMoved(b); });
+        connect(button, &PictureButton::litLookPressed, this, [this, b] { m_hover.hoverPressed(b); });
+        connect(button, &PictureButton::clicked, this, [this, b] { runButtonCommand(b); });
+        connect(button, &PictureButton::topLookChanged, this, &TimerWindow::restackButtons);
+    }
+    for (PictureWidget *background : {m_backgroundPicture, m_blinkPicture}) {
+        connect(background, &PictureWidget::mouseMoved, this,
+                [this, background](QPoint pos, Qt::MouseButtons buttons) {
+                    m_drag.follow(*m_services.windows, background, pos, buttons);
+                    m_hover.backgroundMoved();
+                });
+        connect(background, &PictureWidget::mousePressed, this,
+                [this, background](Qt::MouseButton, Qt::MouseButtons buttons, QPoint pos) {
+                    backgroundPressed(buttons, background, pos);
+                });
+    }
+
+    const auto holdCountdown = [this](bool held) { m_countdown->setEnabled(!held); };
+    connect(m_countdown, &core::Countdown::firstTick, this, &TimerWindow::onFirstTick);
+    connect(m_countdown, &core::Countdown::alarmTick, this, &TimerWindow::onAlarmTick);
+    connect(m_countdown, &core::Countdown::countingTick, this, &TimerWindow::onCountingTick);
+    connect(m_countdown, &core::Countdown::ticked, this, &TimerWindow::onTicked);
+
+    connect(m_timeEntry, &TimeEntry::editingStarted, this, [holdCountdown] { holdCountdown(true); });
+    connect(m_timeEntry, &TimeEntry::valueSet, this, &TimerWindow::applyTypedCount);
+    connect(m_timeEntry, &TimeEntry::editingFinished, this, [holdCountdown] { holdCountdown(false); });
+    connect(m_timeEntry, &TimeEntry::doneWithFocus, this, &TimerWindow::moveFocusToSink);
+    connect(m_timeEntry, &TimeEntry::colonClicked, this, &TimerWindow::startTargetSelection);
+    connect(m_timeEntry, &TimeEntry::textChanged, this, &TimerWindow::refreshTrayIcon);
+
+    connect(m_targetPicker, &TargetTimePicker::accepted, this, &TimerWindow::acceptTargetTime);
+    connect(m_targetPicker, &TargetTimePicker::closing, this, &TimerWindow::showWhatTheBoxCovered);
+    connect(m_targetPicker, &TargetTimePicker::closed, this, &TimerWindow::endTargetSelection);
+
+    connect(m_sound, &AlarmSound::lampChanged, this, &TimerWindow::setSoundLamp);
+    connect(m_sound, &AlarmSound::alarmOnChanged, m_trayMenu, &TrayMenu::setPlaySoundChecked);
+    connect(m_sound, &AlarmSound::countdownHeld, this, holdCountdown);
+    connect(m_sound, &AlarmSound::doneWithFocus, this, &TimerWindow::moveFocusToSink);
+
+    connect(m_trayMenu, &TrayMenu::infoRequested, this, &TimerWindow::showInfo);
+    connect(m_trayMenu, &TrayMenu::visitRequested, this, &TimerWindow::visitVantiro);
+    connect(m_trayMenu, &TrayMenu::presetChosen, this, &TimerWindow::setPreset);
+    connect(m_trayMenu, &TrayMenu::targetTimeRequested, this, &TimerWindow::startTargetSelection);
+    connect(m_trayMenu, &TrayMenu::playSoundToggled, m_sound, &AlarmSound::toggleAlarm);
+    connect(m_trayMenu, &TrayMenu::minimizeRequested, this, &TimerWindow::minimize);
+    connect(m_trayMenu, &TrayMenu::restoreRequested, this, &TimerWindow::restore);
+    connect(m_trayMenu, &TrayMenu::exitRequested, this, &TimerWindow::exitProgram);
+    connect(m_trayMenu, &TrayMenu::iconLeftPressed, this, &TimerWindow::trayLeftPressed);
+    connect(m_trayMenu, &TrayMenu::iconRightPressed, this, &TimerWindow::trayRightPressed);
+
+    connect(m_reminderLine, &SkinEdit::clicked, this, &TimerWindow::moveFocusToSink);
+    connect(m_remindLaterButton, &QPushButton::clicked, this, &TimerWindow::startTargetSelection);
+    connect(m_startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
+
+    // Every control that can hold the focus shows its keys to the window first: the
+    // window's filter goes on last, so it runs before the parts' own.
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow() && control->focusPolicy() != Qt::NoFocus)
+            control->installEventFilter(this);
+    }
+}
+
+void TimerWindow::applyCommandLine(const QStringList &parameters)
+{
+    const core::CommandLine cl = core::parseCommandLine(parameters);
+    m_countdown->setRemainingSeconds(cl.remainingSeconds);
+    if (cl.minutesText)
+        m_timeEntry->setMinutesText(*cl.minutesText);
+    if (!cl.reminderText)
+        return;
+    m_reminderLine->setText(*cl.reminderText);
+    m_reminderLine->show();
+    m_sound->moveLineTo(85);
+    if (cl.reminderMode) {
+        m_remindLaterButton->show();
+        m_reminderLine->move(m_reminderLine->x(), 79);
+        m_sound->setLineShown(false);
+        m_timeEntry->setFieldsShown(false);
+    }
+}
+
+QString TimerWindow::settingsFilePath() const
+{
+    const core::SettingsLocation location(m_appDir, m_userConfigDir);
+    return location.fileToRead().value_or(location.fileToWrite());
+}
+
+void TimerWindow::loadSettings()
+{
+    const auto path = core::SettingsLocation(m_appDir, m_userConfigDir).fileToRead();
+    if (!path)
+        return;
+    const auto bytes = core::readSettingsFile(*path);
+    if (!bytes)
+        return;
+    const core::SettingsContents contents = core::parseSettings(*bytes);
+    if (contents.mediaFileName)
+        m_sound->setFileName(*contents.mediaFileName);
+    if (!contents.hasPosition())
+        return;
+    const QSize screen = m_services.windows->primaryScreen().size();
+    const QPoint fallback = core::defaultPlacement(screen, size());
+    move(core::acceptCoordinate(contents.left, width(), screen.width(), fallback.x()),
+         core::acceptCoordinate(contents.top, height(), screen.height(), fallback.y()));
+}
+
+void TimerWindow::saveSettings()
+{
+    const core::SettingsLocation location(m_appDir, m_userConfigDir);
+    core::writeSettingsFile(location.fileToWrite(), core::serializeSettings(m_sound->fileName(), x(), y()));
+}
+
+void TimerWindow::finishStartUp()
+{
+    m_startUpTimer->stop();
+    setAcceptDrops(true);
+    m_started = true;
+    ::applyHintSettings();
+    m_trayMenu->addIcon(windowIcon(), trayToolTip());
+    keepOffTaskbar();
+    m_countdown->setEnabled(true);
+}
+
+void TimerWindow::keepOffTaskbar()
+{
+    m_services.windows->keepOffTaskbar(this);
+}
+
+void TimerWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    keepOffTaskbar();
+}
+
+void TimerWindow::exitProgram()
+{
+    close();
+}
+
+void TimerWindow::closeEvent(QCloseEvent *event)
+{
+    // Also reached when the session ends: the settings are written then too.
+    if (!m_closed) {
+        m_closed = true;
+        saveAndQuit();
+    }
+    event->accept();
+}
+
+void TimerWindow::saveAndQuit()
+{
+    m_sound->rememberPlayerFile();
+    saveSettings();
+    m_sound->closePlayer();
+    m_trayMenu->removeIcon();
+    QCoreApplication::processEvents();
+    m_countdown->setEnabled(false);
+    m_startUpTimer->stop();
+    QCoreApplication::quit();
+}
