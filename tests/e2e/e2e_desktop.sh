@@ -27,6 +27,17 @@ other_program() {
     xdotool mousemove 700 50 click 1
     wait_for 5 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
 }
+menu_closed() { ! menu_open; }
+# Presses a key in the open menu. A menu mapped under load may take the keyboard a moment
+# after it shows: a key that went nowhere is pressed again while the menu stays open.
+menu_key() { # key
+    local try
+    for try in 1 2 3 4 5; do
+        xdotool key "$1"
+        wait_for 1 menu_closed && return 0
+    done
+    return 1
+}
 tray_click() { # button
     local x y
     read -r x y < <(tray_icon_centre)
@@ -123,14 +134,13 @@ other_program
 tray_click 3
 check "a right click brings the timer forward" wait_for 5 is_active
 check "...and opens the menu" wait_for 5 menu_open
-xdotool key Escape   # closes the menu
-sleep 0.5
+menu_key Escape   # closes the menu
 check "...which closes without ending the timer" timer_running
 kill "$other" 2>/dev/null
 rm -f "$settings"
 tray_click 3
 wait_for 5 menu_open
-xdotool key x   # "E&xit"
+menu_key x   # "E&xit"
 check "Exit in the tray menu ends the timer" wait_for 10 timer_gone
 wait "$timer_pid"; status=$?
 check "...cleanly (exit status $status), its settings written" test "$status" -eq 0 -a -s "$settings"
@@ -142,7 +152,7 @@ xdotool windowminimize "$window"
 check "the window manager minimises the timer" wait_for 5 window_iconic
 tray_click 3
 wait_for 5 menu_open
-xdotool key r   # "&Restore", only there while the timer is minimised
+menu_key r   # "&Restore", only there while the timer is minimised
 check "the menu offers Restore, which brings the timer back" wait_for 5 window_viewable
 check "...off the taskbar" has_state SKIP_TASKBAR
 click_exit
