@@ -6,7 +6,10 @@ with a fixed 300 ms tick can cost. The timer runs twice: without a sound file, a
 remembered MP3, as most users start it. Then the alarm itself: from the alarm step to the
 first sound at the sound server, and the memory once the sound has played.
 
-    bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3]
+    bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3] [--hours 4]
+
+Last, hours of counting pass on a clock that libfaketime makes run faster: the resident
+memory at their start and end, and the wake-ups per counted minute.
 """
 import argparse
 import array
@@ -179,6 +182,34 @@ def alarm_run(timer, env, cwd, sound):
     return {"sound_ms": latency, "rss_mb": rss, "threads": count}
 
 
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def hours_run(timer, env, cwd, hours, speed):
+    """The timer with the remembered MP3 counts `hours` down on a clock that runs `speed`
+    times faster (libfaketime, wall and monotonic clock alike, so its ticks come as often
+    per simulated second as they would in real time). Returns the resident memory a
+    simulated minute after start and just before zero, and the wake-ups per simulated
+    minute in between."""
+    env = dict(env, LD_PRELOAD=FAKETIME_LIB, FAKETIME=f"+0 x{speed}")
+    env.pop("FAKETIME_DONT_FAKE_MONOTONIC", None)
+    real_span = hours * 3600.0 / speed
+    proc = subprocess.Popen([timer, f"-t{int(hours * 60) + 1}"], cwd=cwd, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(5.0)
+        first = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
+        wake0 = wakeups(proc.pid)
+        begun = time.perf_counter()
+        time.sleep(max(0.0, real_span - 10.0))
+        last = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
+        wake = growth(wake0, wakeups(proc.pid))
+        simulated_minutes = (time.perf_counter() - begun) * speed / 60.0
+    finally:
+        stop(proc)
+    return {"first_mb": first, "last_mb": last, "wakeups_per_min": wake / simulated_minutes}
+
+
 def start_desktop(display, work):
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                XDG_RUNTIME_DIR=os.path.join(work, "runtime"))
@@ -215,6 +246,9 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpu-seconds", type=float, default=60.0)
     parser.add_argument("--alarm-runs", type=int, default=3)
+    parser.add_argument("--hours", type=float, default=4.0,
+                        help="hours of counting on a faster clock (0: none)")
+    parser.add_argument("--speed", type=int, default=100, help="how much faster that clock runs")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     floor = os.path.join(build, "bench/bench_floor")
@@ -246,6 +280,10 @@ def main():
                   for _ in range(args.alarm_runs)]
         if sound:
             sound.close()
+        long_run = None
+        if args.hours > 0 and os.path.exists(FAKETIME_LIB):
+            long_run = hours_run(os.path.join(with_sound, "brisko-timer"), env, with_sound,
+                                 args.hours, args.speed)
     finally:
         for proc in reversed(procs):
             stop(proc)
@@ -267,6 +305,12 @@ def main():
     print(f"{'alarm step to first sound at the server (ms)':48}{latency:9.1f}")
     print(f"{'resident 10 s after the alarm step (MB)':48}{rss:9.1f}  (floor + {rss - floor_rss:.1f})")
     print(f"{'threads then':48}{statistics.median(a['threads'] for a in alarms):9.1f}")
+    if long_run:
+        print(f"\n{args.hours:g} hours of counting with the remembered MP3, on a clock {args.speed}x faster")
+        print(f"{'resident early in the count (MB)':48}{long_run['first_mb']:9.1f}")
+        print(f"{'resident late in the count (MB)':48}{long_run['last_mb']:9.1f}"
+              f"  ({long_run['last_mb'] - long_run['first_mb']:+.1f})")
+        print(f"{'wake-ups per counted minute':48}{long_run['wakeups_per_min']:9.1f}")
 
 
 if __name__ == "__main__":
