@@ -83,6 +83,21 @@ def stop(proc):
         proc.wait()
 
 
+def startup_run(cmd, name, env, cwd):
+    """Milliseconds from the start of the program to its window being mapped."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        while not x_window_mapped(name, env["DISPLAY"]):
+            if time.perf_counter() - start > 20:
+                raise RuntimeError(f"{name} never mapped")
+            time.sleep(0.002)
+        return (time.perf_counter() - start) * 1000.0
+    finally:
+        stop(proc)
+        time.sleep(0.2)
+
+
 def one_run(cmd, name, env, cwd, cpu_seconds):
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -245,6 +260,8 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpu-seconds", type=float, default=60.0)
+    parser.add_argument("--startup-runs", type=int, default=15,
+                        help="further start-ups of each program, for the start-up median")
     parser.add_argument("--alarm-runs", type=int, default=3)
     parser.add_argument("--hours", type=float, default=4.0,
                         help="hours of counting on a faster clock (0: none)")
@@ -275,6 +292,10 @@ def main():
         for _ in range(args.runs):
             for key, cmd, name, cwd in cases:
                 results[key].append(one_run(cmd, name, env, cwd, args.cpu_seconds))
+        # Start-up varies most from run to run: more of them, taken in turns.
+        for _ in range(args.startup_runs):
+            for key, cmd, name, cwd in cases:
+                results[key].append({"startup_ms": startup_run(cmd, name, env, cwd)})
         sound = FirstSound(env, sink) if sink else None
         alarms = [alarm_run(os.path.join(with_sound, "brisko-timer"), env, with_sound, sound)
                   for _ in range(args.alarm_runs)]
@@ -289,16 +310,18 @@ def main():
             stop(proc)
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"median of {args.runs} runs, {args.cpu_seconds:.0f} s of counting each, "
+    print(f"median of {args.runs} runs ({args.runs + args.startup_runs} for start-up), "
+          f"{args.cpu_seconds:.0f} s of counting each, "
           f"{'with' if sink else 'without'} a PulseAudio server")
     print(f"{'':32}{'floor':>9}{'bound':>9}{'ratio':>7}{'timer':>9}{'ratio':>7}{'MP3':>9}{'ratio':>7}")
     for key, label in [("startup_ms", "start-up to mapped (ms)"), ("rss_mb", "resident after 5 s (MB)"),
                        ("pss_mb", "proportional after 5 s (MB)"), ("threads", "threads after 5 s"),
                        ("cpu_ms_per_min", "CPU per minute (ms)"),
                        ("wakeups_per_min", "wake-ups per minute")]:
-        f, b, t, s = (statistics.median(r[key] for r in results[case]) for case in ("floor", "bound", "timer", "sound"))
+        f, b, t, s = (statistics.median(r[key] for r in results[case] if key in r)
+                      for case in ("floor", "bound", "timer", "sound"))
         print(f"{label:32}{f:9.1f}{b:9.1f}{b / f:7.2f}{t:9.1f}{t / f:7.2f}{s:9.1f}{s / f:7.2f}")
-    floor_rss = statistics.median(r["rss_mb"] for r in results["floor"])
+    floor_rss = statistics.median(r["rss_mb"] for r in results["floor"] if "rss_mb" in r)
     print(f"\nthe alarm with the remembered MP3, median of {args.alarm_runs} runs")
     latency = statistics.median(a["sound_ms"] for a in alarms)
     rss = statistics.median(a["rss_mb"] for a in alarms)
