@@ -1,10 +1,10 @@
 // Building the window from its parts and the skin, and its start and close.
 #include "timerwindow.h"
+#include "buttonpanel.h"
 #include "clock.h"
 #include "commandline.h"
 #include "hints.h"
 #include "mediaplayer.h"
-#include "picturebutton.h"
 #include "picturewidget.h"
 #include "placement.h"
 #include "settingsfile.h"
@@ -24,67 +24,13 @@
 #include <QRegion>
 #include <QTimer>
 
-#include <algorithm>
-#include <iterator>
 
 namespace {
-
-using Button = TimerWindow::Button;
 
 QString withTrailingSeparator(const QString &dir)
 {
     const QString clean = QDir::cleanPath(dir);
     return clean.endsWith(u'/') ? clean : clean + u'/';
-}
-
-struct ButtonInfo
-{
-    const char *name;      ///< object name, before "Button"
-    const char *skinName;  ///< picture file name in the skin
-    QRect bounds;
-    const char *hint;      ///< shown while lit, and what a screen reader calls the button
-};
-
-// In the order of the Button enumeration. Play, pause and stop have no hint: a screen
-// reader calls them by their command.
-constexpr ButtonInfo buttonInfo[] = {
-    {"minusOne", "minus1", {22, 181, 50, 53}, "Reduce countdown time one minute"},
-    {"minusFive", "minus5", {11, 132, 56, 55}, "Reduce countdown time five minutes"},
-    {"plusOne", "plus1", {116, 181, 50, 53}, "Add one minute to countdown time"},
-    {"plusFive", "plus5", {122, 132, 56, 56}, "Add five minutes to countdown time"},
-    {"play", "play", {79, 167, 32, 56}, nullptr},
-    {"stop", "stop", {100, 130, 26, 39}, nullptr},
-    {"pause", "pause", {63, 130, 26, 39}, nullptr},
-    {"openMP3", "open", {85, 124, 18, 25}, "Choose a MP3 track"},
-    {"minimize", "minimize", {73, 11, 21, 15}, "Minimize"},
-    {"exit", "exit", {94, 11, 21, 16}, "Exit"},
-    {"setTime", "settime", {46, 125, 17, 20}, "Select Target Time"},
-    {"help", "help", {128, 125, 17, 20}, "Info"},
-};
-
-const char *accessibleNameOf(Button b)
-{
-    switch (b) {
-    case Button::Play: return "Play";
-    case Button::Pause: return "Pause";
-    case Button::Stop: return "Stop";
-    default: return buttonInfo[static_cast<int>(b)].hint;
-    }
-}
-
-/// Where buttons overlap, a pressed look lies above every lit one and a lit one above
-/// every resting one; within a look the buttons keep the skin's order (later above).
-using B = Button;
-constexpr B normalOrder[] = {B::PlusOne, B::PlusFive, B::Stop, B::OpenMP3, B::Pause, B::Play,
-                             B::MinusOne, B::MinusFive, B::Minimize, B::Exit, B::SetTime, B::Help};
-constexpr B hoverOrder[] = {B::OpenMP3, B::Stop, B::Pause, B::Minimize, B::Exit, B::Play,
-                            B::PlusFive, B::PlusOne, B::MinusFive, B::MinusOne, B::SetTime, B::Help};
-constexpr B activeOrder[] = {B::Minimize, B::Exit, B::Pause, B::Stop, B::OpenMP3, B::Play,
-                             B::PlusFive, B::PlusOne, B::MinusFive, B::MinusOne, B::Help, B::SetTime};
-
-int rankIn(const B (&order)[core::HoverState::buttonCount], B b)
-{
-    return int(std::find(std::begin(order), std::end(order), b) - std::begin(order));
 }
 
 } // namespace
@@ -95,14 +41,6 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     , m_services(services)
     , m_appDir(withTrailingSeparator(appDir))
     , m_userConfigDir(userConfigDir)
-    , m_hover(core::HoverState::Latches{
-                  [this] { return m_services.player->mode() == platform::MediaPlayer::Mode::Paused; },
-                  [this] { return m_services.player->mode() == platform::MediaPlayer::Mode::Playing; },
-                  [this] { return m_targetPicker->isActive(); }},
-              [this](Button b, Look look, bool visible) {
-                  m_buttons[static_cast<int>(b)]->setLookShown(
-                      look == Look::Hover ? PictureButton::Look::Hover : PictureButton::Look::Active, visible);
-              })
 {
     m_services.windows->setMainWindow(this);
     createControls();
@@ -157,25 +95,15 @@ void TimerWindow::createControls()
     m_backgroundPicture->setAccessible(PictureWidget::Accessible::Hidden);
     m_blinkPicture->setAccessible(PictureWidget::Accessible::Hidden);
 
-    for (B b : normalOrder) {
-        const ButtonInfo &info = buttonInfo[static_cast<int>(b)];
-        auto *button = new PictureButton(QLatin1StringView(info.name) + u"Button", this);
-        button->setGeometry(info.bounds);
-        const auto path = [&info](const char *look) -> QString {
-            return u"main/" + QLatin1StringView(info.skinName) + u'_' + QLatin1StringView(look) + u".gif";
-        };
-        button->setPictures(skin::picture(path("normal")),
-                            [path = path("hover")] { return skin::picture(path); },
-                            [path = path("active")] { return skin::picture(path); });
-        button->setStackRanks(rankIn(normalOrder, b), rankIn(hoverOrder, b), rankIn(activeOrder, b));
-        button->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
-        if (info.hint)
-            button->setHint(QLatin1StringView(info.hint), skinHintDuration);
-        m_buttons[static_cast<int>(b)] = button;
-    }
+    using Mode = platform::MediaPlayer::Mode;
+    m_buttons = new ButtonPanel({[this] { return m_services.player->mode() == Mode::Paused; },
+                                 [this] { return m_services.player->mode() == Mode::Playing; },
+                                 [this] { return m_targetPicker->isActive(); }},
+                                this);
 
-    // Every control from here on lies above the buttons (see restackButtons()).
+    // Every control from here on lies above the buttons, however they restack.
     m_focusSink = new QWidget(this);
+    m_buttons->keepBelow(m_focusSink);
     m_focusSink->setObjectName(QStringLiteral("focusSink"));
     m_focusSink->setFocusPolicy(Qt::StrongFocus);
     m_focusSink->setGeometry(366, 282, 29, 28);
@@ -222,28 +150,19 @@ void TimerWindow::createControls()
 
 void TimerWindow::connectParts()
 {
-    for (int i = 0; i < core::HoverState::buttonCount; ++i) {
-        const auto b = static_cast<Button>(i);
-        PictureButton *button = m_buttons[i];
-        if (b == Button::OpenMP3)
-            connect(button, &PictureButton::restingLookMoved, this, [this] { m_hover.openMoved(); });
-        else
-            connect(button, &PictureButton::restingLookMoved, this, [this, b] { m_hover.normalMoved(b); });
-        connect(button, &PictureButton::litLookPressed, this, [this, b] { m_hover.hoverPressed(b); });
-        connect(button, &PictureButton::clicked, this, [this, b] { runButtonCommand(b); });
-        connect(button, &PictureButton::topLookChanged, this, &TimerWindow::restackButtons);
-    }
     for (PictureWidget *background : {m_backgroundPicture, m_blinkPicture}) {
         connect(background, &PictureWidget::mouseMoved, this,
                 [this, background](QPoint pos, Qt::MouseButtons buttons) {
                     m_drag.follow(*m_services.windows, background, pos, buttons);
-                    m_hover.backgroundMoved();
+                    m_buttons->backgroundMoved();
                 });
         connect(background, &PictureWidget::mousePressed, this,
                 [this, background](Qt::MouseButton, Qt::MouseButtons buttons, QPoint pos) {
                     backgroundPressed(buttons, background, pos);
                 });
     }
+
+    connect(m_buttons, &ButtonPanel::commandRequested, this, &TimerWindow::runButtonCommand);
 
     const auto holdCountdown = [this](bool held) { m_countdown->setEnabled(!held); };
     connect(m_countdown, &core::Countdown::firstTick, this, &TimerWindow::onFirstTick);
@@ -262,7 +181,7 @@ void TimerWindow::connectParts()
     connect(m_targetPicker, &TargetTimePicker::closing, this, &TimerWindow::showWhatTheBoxCovered);
     connect(m_targetPicker, &TargetTimePicker::closed, this, &TimerWindow::endTargetSelection);
 
-    connect(m_sound, &AlarmSound::lampChanged, this, &TimerWindow::setSoundLamp);
+    connect(m_sound, &AlarmSound::lampChanged, m_buttons, &ButtonPanel::setSoundLamp);
     connect(m_sound, &AlarmSound::alarmOnChanged, m_trayMenu, &TrayMenu::setPlaySoundChecked);
     connect(m_sound, &AlarmSound::countdownHeld, this, holdCountdown);
     connect(m_sound, &AlarmSound::doneWithFocus, this, &TimerWindow::moveFocusToSink);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "alarmsound.h"
 #include "countdown.h"
 #include "hoverstate.h"
 #include "services.h"
@@ -9,10 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <optional>
 
-class PictureButton;
+class AlarmSound;
+class ButtonPanel;
 class PictureWidget;
 class QPushButton;
 class QTimer;
@@ -31,7 +30,6 @@ class TimerWindow : public QWidget
     Q_OBJECT
 public:
     using Button = core::HoverState::Button;
-    using Look = core::HoverState::Look;
 
     /// `parameters` are the command-line parameters after the program path; `appDir` is
     /// the executable's directory; `userConfigDir` takes the settings when it is read-only.
@@ -43,14 +41,11 @@ public:
     /// The settings file this window reads at start and writes at close.
     [[nodiscard]] QString settingsFilePath() const;
     [[nodiscard]] bool showInfoOnFirstTick() const { return m_showInfoOnFirstTick; }
-    [[nodiscard]] const core::HoverState &hoverState() const { return m_hover; }
 
 public Q_SLOTS:
     /// Right after the window first shows: the tray icon, drops, the countdown.
     void finishStartUp();
     void exitProgram();
-    /// Puts every picture button back to rest, keeping the lamps that still apply.
-    void resetButtonLooks();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -76,7 +71,6 @@ private:
     void setPreset(int minutes);
     void applyTypedCount(std::int32_t seconds);
     void startTargetSelection();
-    void targetTimeButtonClicked();
     void acceptTargetTime(std::int32_t remainingSeconds, const QString &minutes, const QString &seconds);
     void showWhatTheBoxCovered();
     void endTargetSelection();
@@ -94,9 +88,6 @@ private:
     void trayLeftPressed();
     void trayRightPressed();
     void runButtonCommand(Button button);
-    void setLamp(Button button, bool lit);
-    void setSoundLamp(AlarmSound::Lamp lamp, bool lit);
-    void restackButtons();
 
     // windowevents.cpp
     void handleKey(int key);
@@ -112,8 +103,7 @@ private:
     TargetTimePicker *m_targetPicker = nullptr;
     AlarmSound *m_sound = nullptr;
     TrayMenu *m_trayMenu = nullptr;
-    std::array<PictureButton *, core::HoverState::buttonCount> m_buttons{};
-    core::HoverState m_hover;
+    ButtonPanel *m_buttons = nullptr;
 
     PictureWidget *m_backgroundPicture = nullptr;
     PictureWidget *m_blinkPicture = nullptr;

@@ -1,7 +1,8 @@
 // What the window does when its parts, its buttons or the tray ask for something.
 #include "timerwindow.h"
+#include "buttonpanel.h"
+#include "alarmsound.h"
 #include "infodialog.h"
-#include "picturebutton.h"
 #include "picturewidget.h"
 #include "shell.h"
 #include "skinedit.h"
@@ -53,7 +54,7 @@ void TimerWindow::startTargetSelection()
         return;
     m_targetPicker->begin();
     m_countdown->setEnabled(false);
-    setLamp(Button::SetTime, true);
+    m_buttons->setLamp(Button::SetTime, true);
     m_timeEntry->holdHint(TimeEntry::selectTimeText);
     // Hiding a time field that has the focus applies what was typed into it.
     m_timeEntry->setFieldsShown(false);
@@ -63,14 +64,6 @@ void TimerWindow::startTargetSelection()
     m_sound->setLineShown(false);
     m_targetPicker->open();
     m_sound->stop();
-}
-
-void TimerWindow::targetTimeButtonClicked()
-{
-    if (m_targetPicker->isOpen())
-        m_targetPicker->confirm();
-    else
-        startTargetSelection();
 }
 
 void TimerWindow::acceptTargetTime(std::int32_t remainingSeconds, const QString &minutes, const QString &seconds)
@@ -91,7 +84,7 @@ void TimerWindow::showWhatTheBoxCovered()
 void TimerWindow::endTargetSelection()
 {
     m_timeEntry->releaseHint();
-    setLamp(Button::SetTime, false);
+    m_buttons->setLamp(Button::SetTime, false);
     m_countdown->setEnabled(true);
     m_countdown->resetClock();
 }
@@ -171,8 +164,7 @@ void TimerWindow::minimize()
     m_services.windows->minimizeApplication();
     keepOffTaskbar();
     // The button comes back in its resting look.
-    m_hover.setVisible(Button::Minimize, Look::Active, false);
-    m_hover.setVisible(Button::Minimize, Look::Hover, false);
+    m_buttons->putOut(Button::Minimize);
 }
 
 void TimerWindow::restore()
@@ -214,38 +206,12 @@ void TimerWindow::runButtonCommand(Button button)
     case Button::OpenMP3: m_sound->chooseFile(); break;
     case Button::Minimize: minimize(); break;
     case Button::Exit: exitProgram(); break;
-    case Button::SetTime: targetTimeButtonClicked(); break;
+    case Button::SetTime:
+        if (m_targetPicker->isOpen())
+            m_targetPicker->confirm();
+        else
+            startTargetSelection();
+        break;
     case Button::Help: showInfo(); break;
     }
-}
-
-void TimerWindow::setLamp(Button button, bool lit)
-{
-    m_hover.setVisible(button, Look::Active, lit);
-}
-
-void TimerWindow::setSoundLamp(AlarmSound::Lamp lamp, bool lit)
-{
-    switch (lamp) {
-    case AlarmSound::Lamp::Play: setLamp(Button::Play, lit); break;
-    case AlarmSound::Lamp::Pause: setLamp(Button::Pause, lit); break;
-    case AlarmSound::Lamp::Stop: setLamp(Button::Stop, lit); break;
-    case AlarmSound::Lamp::Open:
-        setLamp(Button::OpenMP3, lit);
-        // Lit before the dialog takes over the event loop.
-        if (lit)
-            m_buttons[static_cast<int>(Button::OpenMP3)]->repaint();
-        break;
-    }
-}
-
-void TimerWindow::resetButtonLooks()
-{
-    m_hover.reset();
-}
-
-void TimerWindow::restackButtons()
-{
-    // The controls created after the buttons, the focus sink first, stay above them.
-    stackPictureButtons({m_buttons.begin(), m_buttons.end()}, m_focusSink);
 }

@@ -1,5 +1,6 @@
 // The window's keys, the keyboard focus, pointer presses on the background and drops.
 #include "timerwindow.h"
+#include "alarmsound.h"
 #include "focusmove.h"
 #include "picturewidget.h"
 #include "traymenu.h"

@@ -5,6 +5,7 @@
 // how it keeps its parts.
 
 #include "alarmsound.h"
+#include "buttonpanel.h"
 #include "countdown.h"
 #include "hoverstate.h"
 #include "picturebutton.h"
@@ -64,6 +65,7 @@ BRISKO_UI_CONTROL(TimeEntry, timeEntry)
 BRISKO_UI_CONTROL(TargetTimePicker, targetTimePicker)
 BRISKO_UI_CONTROL(AlarmSound, alarmSound)
 BRISKO_UI_CONTROL(TrayMenu, trayMenu)
+BRISKO_UI_CONTROL(ButtonPanel, buttonPanel)
 
 #undef BRISKO_UI_CONTROL
 

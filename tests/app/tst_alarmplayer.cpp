@@ -375,7 +375,7 @@ void TestAlarmPlayer::pauseAndResumeLamps()
 
     // The pause lamp outlives the buttons' reset while paused.
     ui::alarmSound(w)->pauseOrResume();
-    w.resetButtonLooks();
+    ui::buttonPanel(w)->resetLooks();
     QVERIFY(lampOn(w, Button::Pause));
 
     // Paused while stopped: the lamp and the flag change, the device does not.

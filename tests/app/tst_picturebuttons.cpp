@@ -5,7 +5,6 @@
 #include <QAccessible>
 
 using namespace input;
-using Look = TimerWindow::Look;
 
 namespace {
 
@@ -80,7 +79,7 @@ void TestPictureButtons::pointerReachesTheTopmostPicture()
     TimerWindow &w = startReturning(f);
     moveTo(w, point);
     QCOMPARE(litButtons(w), QList<Button>{button});
-    QVERIFY(w.hoverState().hoverActive());
+    QVERIFY(ui::buttonPanel(w)->hoverState().hoverActive());
 }
 
 void TestPictureButtons::litHoverPictureCoversTheButtonsBelow()
@@ -92,7 +91,7 @@ void TestPictureButtons::litHoverPictureCoversTheButtonsBelow()
     // The +5 Hover picture lies above every Normal one and ignores moves.
     moveTo(w, QPoint(124, 150));
     QCOMPARE(litButtons(w), QList<Button>{Button::PlusFive});
-    QVERIFY(!w.hoverState().tag(Button::Stop));
+    QVERIFY(!ui::buttonPanel(w)->hoverState().tag(Button::Stop));
 }
 
 void TestPictureButtons::movingAcrossButtonsLightsOneAtATime()
@@ -103,12 +102,12 @@ void TestPictureButtons::movingAcrossButtonsLightsOneAtATime()
     QCOMPARE(litButtons(w), QList<Button>{Button::MinusOne});
     moveTo(w, onMinusFive);
     QCOMPARE(litButtons(w), QList<Button>{Button::MinusFive});
-    QVERIFY(!w.hoverState().tag(Button::MinusOne));
+    QVERIFY(!ui::buttonPanel(w)->hoverState().tag(Button::MinusOne));
     moveTo(w, onMinusOne + QPoint(3, 3));
     QCOMPARE(litButtons(w), QList<Button>{Button::MinusOne});
     moveTo(w, background);
     QVERIFY(litButtons(w).isEmpty());
-    QVERIFY(!w.hoverState().hoverActive());
+    QVERIFY(!ui::buttonPanel(w)->hoverState().hoverActive());
 }
 
 void TestPictureButtons::everyLookOfAButtonRunsItsCommand()
@@ -196,8 +195,8 @@ void TestPictureButtons::pauseThenOpenThenPauseLightsNothingUntilTheBackground()
     QCOMPARE(litButtons(w), QList<Button>{Button::Pause});
     moveTo(w, onOpen);
     QCOMPARE(litButtons(w), QList<Button>{Button::OpenMP3});
-    QVERIFY(w.hoverState().tag(Button::Pause));
-    QVERIFY(w.hoverState().hoverActive());
+    QVERIFY(ui::buttonPanel(w)->hoverState().tag(Button::Pause));
+    QVERIFY(ui::buttonPanel(w)->hoverState().hoverActive());
 
     moveTo(w, onPause + QPoint(2, 2));
     QCOMPARE(litButtons(w), QList<Button>{Button::OpenMP3});
@@ -226,8 +225,8 @@ void TestPictureButtons::minimiseThenRestore()
     TimerWindow &w = startReturning(f);
     clickButton(w, Button::Minimize);
     QVERIFY(w.isHidden());
-    QVERIFY(w.hoverState().tag(Button::Minimize));
-    QVERIFY(w.hoverState().hoverActive());
+    QVERIFY(ui::buttonPanel(w)->hoverState().tag(Button::Minimize));
+    QVERIFY(ui::buttonPanel(w)->hoverState().hoverActive());
 
     f.tray.clickLeft();
     QVERIFY(w.isVisible());

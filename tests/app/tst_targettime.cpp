@@ -38,7 +38,7 @@ void verifySelectionEnded(const TimerWindow &w)
     QVERIFY(ui::targetTimeBox(w)->isHidden());
     QVERIFY(ui::targetTimeOkButton(w)->isHidden());
     QVERIFY(ui::hintLine(w)->isHidden());
-    QVERIFY(!w.hoverState().isVisible(Button::SetTime, TimerWindow::Look::Active));
+    QVERIFY(!ui::buttonPanel(w)->hoverState().isVisible(Button::SetTime, core::HoverState::Look::Active));
     QVERIFY(ui::minutesField(w)->isVisible());
     QVERIFY(ui::colonField(w)->isVisible());
     QVERIFY(ui::secondsField(w)->isVisible());

@@ -6,7 +6,6 @@
 #include <QFile>
 
 using namespace input;
-using Look = TimerWindow::Look;
 
 namespace {
 
