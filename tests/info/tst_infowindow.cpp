@@ -3,6 +3,7 @@
 
 #include "fakeshell.h"
 #include "fakewindowsystem.h"
+#include "infocontrols.h"
 #include "infodialog.h"
 #include "picturewidget.h"
 #include "infowindow.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 using info::InfoWindow;
+using infoui::child;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,17 +38,9 @@ QList<InfoWindow *> infoWindows()
     return found;
 }
 
-QWidget *child(InfoWindow *window, const QString &name)
-{
-    auto *w = window->findChild<QWidget *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
 QString labelText(InfoWindow *window, const QString &name)
 {
-    return qobject_cast<QLabel *>(child(window, name))->text();
+    return infoui::label(window, name)->text();
 }
 
 /// A point of `w` in its window's coordinates (the middle unless given).
@@ -223,9 +217,9 @@ private Q_SLOTS:
             auto *label = qobject_cast<QLabel *>(child(window, name));
             QCOMPARE(label->text(), expected);
             QCOMPARE(label->textFormat(), Qt::PlainText);
-            if (label == window->vantiroLine3) {
+            if (label == infoui::label(window, u"vantiroLine3"_s)) {
                 // Follows the link on its line, never under the link's text.
-                const QLabel *link = window->vantiroLink;
+                const QLabel *link = infoui::label(window, u"vantiroLink"_s);
                 QCOMPARE(label->y(), topLeft.y());
                 QVERIFY(label->x() >= topLeft.x());
                 QVERIFY(label->x() > link->x() + link->sizeHint().width());
@@ -245,7 +239,7 @@ private Q_SLOTS:
         m_web.siblingEnglish = QUrl(u"https://v.test/"_s);
         m_web.siblingGerman = QUrl(u"https://v.test/de"_s);
         for (const QString &language : {u"English"_s, u"Deutsch"_s})
-            QCOMPARE(open(language)->vantiroLine3->pos(), QPoint(155, 393));
+            QCOMPARE(infoui::label(open(language), u"vantiroLine3"_s)->pos(), QPoint(155, 393));
     }
 
     void onlyDeutschExactlySelectsGerman_data()
@@ -277,9 +271,9 @@ private Q_SLOTS:
             QCOMPARE(child(window, QLatin1StringView(name))->toolTip(), hint);
         QVERIFY(child(window, u"productLink"_s)->toolTip().isEmpty());
 
-        clickAt(window, inWindow(window->productLink));
-        clickAt(window, inWindow(window->vantiroLink));
-        clickAt(window, inWindow(window->vantiroLogoNormal));
+        clickAt(window, inWindow(infoui::label(window, u"productLink"_s)));
+        clickAt(window, inWindow(infoui::label(window, u"vantiroLink"_s)));
+        clickAt(window, inWindow(child(window, u"vantiroLogoNormal"_s)));
         const QList<QUrl> expected = german ? QList{productGerman, siblingGerman, siblingGerman}
                                             : QList{productEnglish, siblingEnglish, siblingEnglish};
         QCOMPARE(m_shell->opened, expected);
@@ -288,13 +282,13 @@ private Q_SLOTS:
     void latestCallDecidesEveryLogoButNotTheTexts()
     {
         InfoWindow *germanWindow = open(QStringLiteral("Deutsch"));
-        clickAt(germanWindow, inWindow(germanWindow->vantiroLogoNormal));
+        clickAt(germanWindow, inWindow(child(germanWindow, u"vantiroLogoNormal"_s)));
         QCOMPARE(m_shell->opened, QList{siblingGerman});
 
         open(QStringLiteral("English"));
         m_shell->opened.clear();
-        clickAt(germanWindow, inWindow(germanWindow->vantiroLogoNormal));
-        clickAt(germanWindow, inWindow(germanWindow->vantiroLink));
+        clickAt(germanWindow, inWindow(child(germanWindow, u"vantiroLogoNormal"_s)));
+        clickAt(germanWindow, inWindow(infoui::label(germanWindow, u"vantiroLink"_s)));
         // The logo asks the latest call's language; the link keeps its own address.
         QCOMPARE(m_shell->opened, (QList{siblingEnglish, siblingGerman}));
         QCOMPARE(labelText(germanWindow, u"moreInfoLabel"_s), u"Mehr Informationen hier:"_s);
@@ -349,8 +343,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, label);
         InfoWindow *window = openActive(QStringLiteral("English"));
-        window->focusSink->clearFocus();
-        QVERIFY(QApplication::focusWidget() != window->focusSink);
+        infoui::focusSink(window)->clearFocus();
+        QVERIFY(QApplication::focusWidget() != infoui::focusSink(window));
         QWidget *target = child(window, label);
         const QPoint at = inWindow(target, QPoint(target->sizeHint().width() - 3, 5));
         QCOMPARE(window->childAt(at), target);
@@ -358,7 +352,7 @@ private Q_SLOTS:
         clickAt(window, at);
 
         QCOMPARE(window->pos(), QPoint(285, 161));
-        QCOMPARE(QApplication::focusWidget(), window->focusSink);
+        QCOMPARE(QApplication::focusWidget(), infoui::focusSink(window));
         QCOMPARE(m_windows->systemMoves, 0);
     }
 
@@ -436,33 +430,33 @@ private Q_SLOTS:
     void logoStaysLitUntilThePointerReachesTheBackground()
     {
         InfoWindow *window = openActive(QStringLiteral("English"));
-        QVERIFY(window->vantiroLogoNormal->isVisible());
-        QVERIFY(!window->vantiroLogoHover->isVisible());
-        QVERIFY(!window->vantiroLogoActive->isVisible());
+        QVERIFY(child(window, u"vantiroLogoNormal"_s)->isVisible());
+        QVERIFY(!child(window, u"vantiroLogoHover"_s)->isVisible());
+        QVERIFY(!child(window, u"vantiroLogoActive"_s)->isVisible());
 
-        moveTo(window, inWindow(window->vantiroLogoNormal));
-        QVERIFY(window->vantiroLogoHover->isVisible());
-        clickAt(window, inWindow(window->vantiroLogoNormal));
-        QVERIFY(window->vantiroLogoActive->isVisible());
+        moveTo(window, inWindow(child(window, u"vantiroLogoNormal"_s)));
+        QVERIFY(child(window, u"vantiroLogoHover"_s)->isVisible());
+        clickAt(window, inWindow(child(window, u"vantiroLogoNormal"_s)));
+        QVERIFY(child(window, u"vantiroLogoActive"_s)->isVisible());
 
-        const QPoint overText = inWindow(window->vantiroLine1, QPoint(5, 5));
-        QCOMPARE(window->childAt(overText), window->vantiroLine1);
+        const QPoint overText = inWindow(infoui::label(window, u"vantiroLine1"_s), QPoint(5, 5));
+        QCOMPARE(window->childAt(overText), infoui::label(window, u"vantiroLine1"_s));
         moveTo(window, overText);
-        QVERIFY(window->vantiroLogoHover->isVisible());
-        QVERIFY(window->vantiroLogoActive->isVisible());
+        QVERIFY(child(window, u"vantiroLogoHover"_s)->isVisible());
+        QVERIFY(child(window, u"vantiroLogoActive"_s)->isVisible());
 
         const QPoint overBackground(400, 300);
-        QCOMPARE(window->childAt(overBackground), window->backgroundPicture);
+        QCOMPARE(window->childAt(overBackground), infoui::backgroundPicture(window));
         moveTo(window, overBackground);
-        QVERIFY(!window->vantiroLogoHover->isVisible());
-        QVERIFY(!window->vantiroLogoActive->isVisible());
-        QVERIFY(window->vantiroLogoNormal->isVisible());
+        QVERIFY(!child(window, u"vantiroLogoHover"_s)->isVisible());
+        QVERIFY(!child(window, u"vantiroLogoActive"_s)->isVisible());
+        QVERIFY(child(window, u"vantiroLogoNormal"_s)->isVisible());
     }
 
     void linkTurnsRedUnderThePointer()
     {
         InfoWindow *window = openActive(QStringLiteral("English"));
-        QLabel *link = window->productLink;
+        QLabel *link = infoui::label(window, u"productLink"_s);
         const auto colour = [link] { return link->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(Qt::blue));
         QVERIFY(link->font().underline());
