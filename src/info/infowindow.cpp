@@ -2,6 +2,7 @@
 
 #include "infolabel.h"
 
+#include "picturebutton.h"
 #include "picturewidget.h"
 #include "shell.h"
 #include "skin.h"
@@ -108,20 +109,13 @@ void InfoWindow::createControls()
     m_vantiroLink = link("vantiroLink", smallTextPixels, m_services.web.siblingEnglish);
     m_productLink = link("productLink", normalTextPixels, m_services.web.productEnglish);
 
-    const auto logo = [this](const char *name, const char *picture) {
-        auto *w = new PictureWidget(QLatin1StringView(name), this);
-        w->setPicture(skin::picture(QLatin1StringView(picture)));
-        w->setToolTipDuration(hintDurationMs);
-        return w;
-    };
-    m_vantiroLogoNormal = logo("vantiroLogoNormal", "info/logo_normal.jpg");
-    m_vantiroLogoHover = logo("vantiroLogoHover", "info/logo_hover.jpg");
-    m_vantiroLogoActive = logo("vantiroLogoActive", "info/logo_active.jpg");
-    m_vantiroLogoHover->hide();
-    m_vantiroLogoActive->hide();
-    m_vantiroLogoNormal->setAccessible(PictureWidget::Accessible::Button);
-    m_vantiroLogoHover->setAccessible(PictureWidget::Accessible::Hidden);
-    m_vantiroLogoActive->setAccessible(PictureWidget::Accessible::Hidden);
+    m_vantiroLogo = new PictureButton(QStringLiteral("vantiroLogo"), this);
+    m_vantiroLogo->setPictures(
+        skin::picture(QStringLiteral("info/logo_normal.jpg")),
+        [] { return skin::picture(QStringLiteral("info/logo_hover.jpg")); },
+        [] { return skin::picture(QStringLiteral("info/logo_active.jpg")); });
+    // A tool tip and not a lit-only hint: the logo's address shows in every look.
+    m_vantiroLogo->setToolTipDuration(hintDurationMs);
     m_vantiroLink->setToolTipDuration(hintDurationMs);
     setSiblingHint(u"Visit " + m_services.web.siblingEnglish.toString());
 
@@ -158,12 +152,9 @@ void InfoWindow::connectHandlers()
                 [this, label] { m_services.shell->openUrl(label->link()); });
     }
 
-    for (PictureWidget *w : {m_vantiroLogoNormal, m_vantiroLogoHover, m_vantiroLogoActive})
-        connect(w, &PictureWidget::clicked, this, &InfoWindow::logoClicked);
-    connect(m_vantiroLogoNormal, &PictureWidget::mouseMoved, this,
-            &InfoWindow::logoHovered);
-    connect(m_vantiroLogoHover, &PictureWidget::mousePressed, this,
-            &InfoWindow::logoPressed);
+    connect(m_vantiroLogo, &PictureButton::clicked, this, &InfoWindow::logoClicked);
+    connect(m_vantiroLogo, &PictureButton::restingLookMoved, this, &InfoWindow::logoHovered);
+    connect(m_vantiroLogo, &PictureButton::litLookPressed, this, &InfoWindow::logoPressed);
 }
 
 QList<InfoLabel *> InfoWindow::textLabels() const
@@ -179,9 +170,7 @@ void InfoWindow::layoutControls()
     m_backgroundPicture->setGeometry(0, 0, 454, 446);
     resize(m_backgroundPicture->size());
     m_closeBox->setGeometry(428, 5, 21, 21);
-    m_vantiroLogoNormal->setGeometry(363, 339, 77, 90);
-    m_vantiroLogoHover->setGeometry(m_vantiroLogoNormal->geometry());
-    m_vantiroLogoActive->setGeometry(m_vantiroLogoNormal->geometry());
+    m_vantiroLogo->setGeometry(363, 339, 77, 90);
 
     m_step1Line1->setBounds(10, 38, 278, 12);
     m_step1Line2->setBounds(10, 52, 278, 12);
@@ -245,12 +234,9 @@ void InfoWindow::setGermanTexts()
 
 void InfoWindow::setSiblingHint(const QString &hint)
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_vantiroLogoNormal),
-                       static_cast<QWidget *>(m_vantiroLogoHover),
-                       static_cast<QWidget *>(m_vantiroLogoActive),
-                       static_cast<QWidget *>(m_vantiroLink)})
+    for (QWidget *w : {static_cast<QWidget *>(m_vantiroLogo), static_cast<QWidget *>(m_vantiroLink)})
         w->setToolTip(hint);
-    m_vantiroLogoNormal->setAccessibleName(hint);
+    m_vantiroLogo->setAccessibleName(hint);
 }
 
 void InfoWindow::showInFront()
@@ -324,18 +310,18 @@ void InfoWindow::textClicked()
 
 void InfoWindow::backgroundMoved()
 {
-    m_vantiroLogoHover->hide();
-    m_vantiroLogoActive->hide();
+    m_vantiroLogo->setLookShown(PictureButton::Look::Hover, false);
+    m_vantiroLogo->setLookShown(PictureButton::Look::Active, false);
 }
 
 void InfoWindow::logoHovered()
 {
-    m_vantiroLogoHover->show();
+    m_vantiroLogo->setLookShown(PictureButton::Look::Hover, true);
 }
 
 void InfoWindow::logoPressed()
 {
-    m_vantiroLogoActive->show();
+    m_vantiroLogo->setLookShown(PictureButton::Look::Active, true);
 }
 
 void InfoWindow::logoClicked()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class PictureButton;
 class PictureWidget;
 class QPushButton;
 
@@ -85,9 +86,7 @@ private:
     InfoLabel *m_vantiroLine5 = nullptr;
     InfoLabel *m_vantiroLink = nullptr;
     InfoLabel *m_productLink = nullptr;
-    PictureWidget *m_vantiroLogoNormal = nullptr;
-    PictureWidget *m_vantiroLogoHover = nullptr;
-    PictureWidget *m_vantiroLogoActive = nullptr;
+    PictureButton *m_vantiroLogo = nullptr;
     /// Holds the keyboard focus, far outside the window, so no visible control shows it.
     QPushButton *m_focusSink = nullptr;
 };

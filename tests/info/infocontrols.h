@@ -3,6 +3,7 @@
 // The info window's controls, found by their object names, so tests depend on what the
 // window shows and not on how it keeps its controls.
 
+#include "picturebutton.h"
 #include "picturewidget.h"
 
 #include <QLabel>
@@ -28,6 +29,11 @@ inline QLabel *label(const QWidget *window, const QString &name)
 inline PictureWidget *backgroundPicture(const QWidget *window)
 {
     return child<PictureWidget>(window, QStringLiteral("backgroundPicture"));
+}
+
+inline PictureButton *vantiroLogo(const QWidget *window)
+{
+    return child<PictureButton>(window, QStringLiteral("vantiroLogo"));
 }
 
 inline QPushButton *focusSink(const QWidget *window)

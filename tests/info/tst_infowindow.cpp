@@ -8,16 +8,19 @@
 #include "picturewidget.h"
 #include "infowindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
 using info::InfoWindow;
 using infoui::child;
+using Look = PictureButton::Look;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -266,14 +269,14 @@ private Q_SLOTS:
                         : u"1. Move a MP3 music file per Drag&Drop on"_s);
         const QString hint = german ? QString(siblingGerman.toString() + u" besuchen")
                                     : QString(u"Visit " + siblingEnglish.toString());
-        for (const char *name : {"vantiroLogoNormal", "vantiroLogoHover",
-                                 "vantiroLogoActive", "vantiroLink"})
-            QCOMPARE(child(window, QLatin1StringView(name))->toolTip(), hint);
+        for (QWidget *w : {static_cast<QWidget *>(infoui::vantiroLogo(window)),
+                           child(window, u"vantiroLink"_s)})
+            QCOMPARE(w->toolTip(), hint);
         QVERIFY(child(window, u"productLink"_s)->toolTip().isEmpty());
 
         clickAt(window, inWindow(infoui::label(window, u"productLink"_s)));
         clickAt(window, inWindow(infoui::label(window, u"vantiroLink"_s)));
-        clickAt(window, inWindow(child(window, u"vantiroLogoNormal"_s)));
+        clickAt(window, inWindow(infoui::vantiroLogo(window)));
         const QList<QUrl> expected = german ? QList{productGerman, siblingGerman, siblingGerman}
                                             : QList{productEnglish, siblingEnglish, siblingEnglish};
         QCOMPARE(m_shell->opened, expected);
@@ -282,12 +285,12 @@ private Q_SLOTS:
     void latestCallDecidesEveryLogoButNotTheTexts()
     {
         InfoWindow *germanWindow = open(QStringLiteral("Deutsch"));
-        clickAt(germanWindow, inWindow(child(germanWindow, u"vantiroLogoNormal"_s)));
+        clickAt(germanWindow, inWindow(infoui::vantiroLogo(germanWindow)));
         QCOMPARE(m_shell->opened, QList{siblingGerman});
 
         open(QStringLiteral("English"));
         m_shell->opened.clear();
-        clickAt(germanWindow, inWindow(child(germanWindow, u"vantiroLogoNormal"_s)));
+        clickAt(germanWindow, inWindow(infoui::vantiroLogo(germanWindow)));
         clickAt(germanWindow, inWindow(infoui::label(germanWindow, u"vantiroLink"_s)));
         // The logo asks the latest call's language; the link keeps its own address.
         QCOMPARE(m_shell->opened, (QList{siblingEnglish, siblingGerman}));
@@ -430,27 +433,60 @@ private Q_SLOTS:
     void logoStaysLitUntilThePointerReachesTheBackground()
     {
         InfoWindow *window = openActive(QStringLiteral("English"));
-        QVERIFY(child(window, u"vantiroLogoNormal"_s)->isVisible());
-        QVERIFY(!child(window, u"vantiroLogoHover"_s)->isVisible());
-        QVERIFY(!child(window, u"vantiroLogoActive"_s)->isVisible());
+        PictureButton *logo = infoui::vantiroLogo(window);
+        QVERIFY(logo->isVisible());
+        QVERIFY(!logo->isLookShown(Look::Hover));
+        QVERIFY(!logo->isLookShown(Look::Active));
 
-        moveTo(window, inWindow(child(window, u"vantiroLogoNormal"_s)));
-        QVERIFY(child(window, u"vantiroLogoHover"_s)->isVisible());
-        clickAt(window, inWindow(child(window, u"vantiroLogoNormal"_s)));
-        QVERIFY(child(window, u"vantiroLogoActive"_s)->isVisible());
+        moveTo(window, inWindow(logo));
+        QVERIFY(logo->isLookShown(Look::Hover));
+        clickAt(window, inWindow(logo));
+        QVERIFY(logo->isLookShown(Look::Active));
 
         const QPoint overText = inWindow(infoui::label(window, u"vantiroLine1"_s), QPoint(5, 5));
         QCOMPARE(window->childAt(overText), infoui::label(window, u"vantiroLine1"_s));
         moveTo(window, overText);
-        QVERIFY(child(window, u"vantiroLogoHover"_s)->isVisible());
-        QVERIFY(child(window, u"vantiroLogoActive"_s)->isVisible());
+        QVERIFY(logo->isLookShown(Look::Hover));
+        QVERIFY(logo->isLookShown(Look::Active));
 
         const QPoint overBackground(400, 300);
         QCOMPARE(window->childAt(overBackground), infoui::backgroundPicture(window));
         moveTo(window, overBackground);
-        QVERIFY(!child(window, u"vantiroLogoHover"_s)->isVisible());
-        QVERIFY(!child(window, u"vantiroLogoActive"_s)->isVisible());
-        QVERIFY(child(window, u"vantiroLogoNormal"_s)->isVisible());
+        QVERIFY(!logo->isLookShown(Look::Hover));
+        QVERIFY(!logo->isLookShown(Look::Active));
+        QVERIFY(logo->isVisible());
+    }
+
+    void logoIsOneButtonWithItsHintInEveryLook()
+    {
+        InfoWindow *window = openActive(QStringLiteral("English"));
+        PictureButton *logo = infoui::vantiroLogo(window);
+        const QString hint = u"Visit "_s + siblingEnglish.toString();
+        // Unlike the main window's lit-only hints, the logo's shows whatever it looks like.
+        const auto showsHint = [logo, &hint] {
+            const QPoint at = logo->rect().center();
+            QHelpEvent event(QEvent::ToolTip, at, logo->mapToGlobal(at));
+            QApplication::sendEvent(logo, &event);
+            return event.isAccepted() && QToolTip::isVisible() && QToolTip::text() == hint;
+        };
+        QVERIFY(showsHint());
+        moveTo(window, inWindow(logo));
+        QCOMPARE(logo->topLook(), Look::Hover);
+        QVERIFY(showsHint());
+        clickAt(window, inWindow(logo));
+        QCOMPARE(logo->topLook(), Look::Active);
+        QVERIFY(showsHint());
+
+        // A screen reader meets one push button, named and described by the hint.
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(logo);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), hint);
+        QCOMPARE(button->text(QAccessible::Description), hint);
+        QCOMPARE(button->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::pressAction()});
+        m_shell->opened.clear();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_shell->opened, QList{siblingEnglish});
     }
 
     void linkTurnsRedUnderThePointer()
