@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
-#include <QPushButton>
 
 #include <utility>
 
@@ -53,12 +52,7 @@ void showInfo(const QString &language, const platform::Services &services)
     window->setWindowTitle(QStringLiteral("Info"));
     if (currentLanguage == u"Deutsch")
         window->setGermanTexts();
-    window->show();
-    services.windows->keepOffTaskbar(window);
-    window->focusSink->move(window->focusSink->pos() + QPoint(5000, 0));
-    window->raise();
-    window->activateWindow();
-    window->focusSink->setFocus(Qt::OtherFocusReason);
+    window->showInFront();
 }
 
 } // namespace info

@@ -73,10 +73,10 @@ void PictureButton::setHint(const QString &text, int durationMs)
 
 bool PictureButton::event(QEvent *event)
 {
-    if (event->type() != QEvent::ToolTip)
+    if (event->type() != QEvent::ToolTip || m_hint.isEmpty())
         return QWidget::event(event);
     // Only the lit look has a hint; elsewhere the window below may show its own.
-    if (m_hint.isEmpty() || topLook() != Look::Hover) {
+    if (topLook() != Look::Hover) {
         event->ignore();
         return false;
     }

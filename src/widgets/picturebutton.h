@@ -38,7 +38,8 @@ public:
     [[nodiscard]] int stackKey() const;
 
     /// The hint that shows while the button is lit (a hint and not a tool tip, so that
-    /// it stays out of what a screen reader reads).
+    /// it stays out of what a screen reader reads). A button without one shows its tool
+    /// tip, if it has one, whatever look it shows.
     void setHint(const QString &text, int durationMs);
 
     /// Does what a click does, for a screen reader's press.

@@ -3,19 +3,24 @@
 
 #include "fakeshell.h"
 #include "fakewindowsystem.h"
+#include "infocontrols.h"
 #include "infodialog.h"
 #include "picturewidget.h"
 #include "infowindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
 using info::InfoWindow;
+using infoui::child;
+using Look = PictureButton::Look;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,17 +41,9 @@ QList<InfoWindow *> infoWindows()
     return found;
 }
 
-QWidget *child(InfoWindow *window, const QString &name)
-{
-    auto *w = window->findChild<QWidget *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
 QString labelText(InfoWindow *window, const QString &name)
 {
-    return qobject_cast<QLabel *>(child(window, name))->text();
+    return infoui::label(window, name)->text();
 }
 
 /// A point of `w` in its window's coordinates (the middle unless given).
@@ -223,9 +220,9 @@ private Q_SLOTS:
             auto *label = qobject_cast<QLabel *>(child(window, name));
             QCOMPARE(label->text(), expected);
             QCOMPARE(label->textFormat(), Qt::PlainText);
-            if (label == window->vantiroLine3) {
+            if (label == infoui::label(window, u"vantiroLine3"_s)) {
                 // Follows the link on its line, never under the link's text.
-                const QLabel *link = window->vantiroLink;
+                const QLabel *link = infoui::label(window, u"vantiroLink"_s);
                 QCOMPARE(label->y(), topLeft.y());
                 QVERIFY(label->x() >= topLeft.x());
                 QVERIFY(label->x() > link->x() + link->sizeHint().width());
@@ -245,7 +242,7 @@ private Q_SLOTS:
         m_web.siblingEnglish = QUrl(u"https://v.test/"_s);
         m_web.siblingGerman = QUrl(u"https://v.test/de"_s);
         for (const QString &language : {u"English"_s, u"Deutsch"_s})
-            QCOMPARE(open(language)->vantiroLine3->pos(), QPoint(155, 393));
+            QCOMPARE(infoui::label(open(language), u"vantiroLine3"_s)->pos(), QPoint(155, 393));
     }
 
     void onlyDeutschExactlySelectsGerman_data()
@@ -272,14 +269,14 @@ private Q_SLOTS:
                         : u"1. Move a MP3 music file per Drag&Drop on"_s);
         const QString hint = german ? QString(siblingGerman.toString() + u" besuchen")
                                     : QString(u"Visit " + siblingEnglish.toString());
-        for (const char *name : {"vantiroLogoNormal", "vantiroLogoHover",
-                                 "vantiroLogoActive", "vantiroLink"})
-            QCOMPARE(child(window, QLatin1StringView(name))->toolTip(), hint);
+        for (QWidget *w : {static_cast<QWidget *>(infoui::vantiroLogo(window)),
+                           child(window, u"vantiroLink"_s)})
+            QCOMPARE(w->toolTip(), hint);
         QVERIFY(child(window, u"productLink"_s)->toolTip().isEmpty());
 
-        clickAt(window, inWindow(window->productLink));
-        clickAt(window, inWindow(window->vantiroLink));
-        clickAt(window, inWindow(window->vantiroLogoNormal));
+        clickAt(window, inWindow(infoui::label(window, u"productLink"_s)));
+        clickAt(window, inWindow(infoui::label(window, u"vantiroLink"_s)));
+        clickAt(window, inWindow(infoui::vantiroLogo(window)));
         const QList<QUrl> expected = german ? QList{productGerman, siblingGerman, siblingGerman}
                                             : QList{productEnglish, siblingEnglish, siblingEnglish};
         QCOMPARE(m_shell->opened, expected);
@@ -288,13 +285,13 @@ private Q_SLOTS:
     void latestCallDecidesEveryLogoButNotTheTexts()
     {
         InfoWindow *germanWindow = open(QStringLiteral("Deutsch"));
-        clickAt(germanWindow, inWindow(germanWindow->vantiroLogoNormal));
+        clickAt(germanWindow, inWindow(infoui::vantiroLogo(germanWindow)));
         QCOMPARE(m_shell->opened, QList{siblingGerman});
 
         open(QStringLiteral("English"));
         m_shell->opened.clear();
-        clickAt(germanWindow, inWindow(germanWindow->vantiroLogoNormal));
-        clickAt(germanWindow, inWindow(germanWindow->vantiroLink));
+        clickAt(germanWindow, inWindow(infoui::vantiroLogo(germanWindow)));
+        clickAt(germanWindow, inWindow(infoui::label(germanWindow, u"vantiroLink"_s)));
         // The logo asks the latest call's language; the link keeps its own address.
         QCOMPARE(m_shell->opened, (QList{siblingEnglish, siblingGerman}));
         QCOMPARE(labelText(germanWindow, u"moreInfoLabel"_s), u"Mehr Informationen hier:"_s);
@@ -349,8 +346,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, label);
         InfoWindow *window = openActive(QStringLiteral("English"));
-        window->focusSink->clearFocus();
-        QVERIFY(QApplication::focusWidget() != window->focusSink);
+        infoui::focusSink(window)->clearFocus();
+        QVERIFY(QApplication::focusWidget() != infoui::focusSink(window));
         QWidget *target = child(window, label);
         const QPoint at = inWindow(target, QPoint(target->sizeHint().width() - 3, 5));
         QCOMPARE(window->childAt(at), target);
@@ -358,7 +355,7 @@ private Q_SLOTS:
         clickAt(window, at);
 
         QCOMPARE(window->pos(), QPoint(285, 161));
-        QCOMPARE(QApplication::focusWidget(), window->focusSink);
+        QCOMPARE(QApplication::focusWidget(), infoui::focusSink(window));
         QCOMPARE(m_windows->systemMoves, 0);
     }
 
@@ -436,33 +433,66 @@ private Q_SLOTS:
     void logoStaysLitUntilThePointerReachesTheBackground()
     {
         InfoWindow *window = openActive(QStringLiteral("English"));
-        QVERIFY(window->vantiroLogoNormal->isVisible());
-        QVERIFY(!window->vantiroLogoHover->isVisible());
-        QVERIFY(!window->vantiroLogoActive->isVisible());
+        PictureButton *logo = infoui::vantiroLogo(window);
+        QVERIFY(logo->isVisible());
+        QVERIFY(!logo->isLookShown(Look::Hover));
+        QVERIFY(!logo->isLookShown(Look::Active));
 
-        moveTo(window, inWindow(window->vantiroLogoNormal));
-        QVERIFY(window->vantiroLogoHover->isVisible());
-        clickAt(window, inWindow(window->vantiroLogoNormal));
-        QVERIFY(window->vantiroLogoActive->isVisible());
+        moveTo(window, inWindow(logo));
+        QVERIFY(logo->isLookShown(Look::Hover));
+        clickAt(window, inWindow(logo));
+        QVERIFY(logo->isLookShown(Look::Active));
 
-        const QPoint overText = inWindow(window->vantiroLine1, QPoint(5, 5));
-        QCOMPARE(window->childAt(overText), window->vantiroLine1);
+        const QPoint overText = inWindow(infoui::label(window, u"vantiroLine1"_s), QPoint(5, 5));
+        QCOMPARE(window->childAt(overText), infoui::label(window, u"vantiroLine1"_s));
         moveTo(window, overText);
-        QVERIFY(window->vantiroLogoHover->isVisible());
-        QVERIFY(window->vantiroLogoActive->isVisible());
+        QVERIFY(logo->isLookShown(Look::Hover));
+        QVERIFY(logo->isLookShown(Look::Active));
 
         const QPoint overBackground(400, 300);
-        QCOMPARE(window->childAt(overBackground), window->backgroundPicture);
+        QCOMPARE(window->childAt(overBackground), infoui::backgroundPicture(window));
         moveTo(window, overBackground);
-        QVERIFY(!window->vantiroLogoHover->isVisible());
-        QVERIFY(!window->vantiroLogoActive->isVisible());
-        QVERIFY(window->vantiroLogoNormal->isVisible());
+        QVERIFY(!logo->isLookShown(Look::Hover));
+        QVERIFY(!logo->isLookShown(Look::Active));
+        QVERIFY(logo->isVisible());
+    }
+
+    void logoIsOneButtonWithItsHintInEveryLook()
+    {
+        InfoWindow *window = openActive(QStringLiteral("English"));
+        PictureButton *logo = infoui::vantiroLogo(window);
+        const QString hint = u"Visit "_s + siblingEnglish.toString();
+        // Unlike the main window's lit-only hints, the logo's shows whatever it looks like.
+        const auto showsHint = [logo, &hint] {
+            const QPoint at = logo->rect().center();
+            QHelpEvent event(QEvent::ToolTip, at, logo->mapToGlobal(at));
+            QApplication::sendEvent(logo, &event);
+            return event.isAccepted() && QToolTip::isVisible() && QToolTip::text() == hint;
+        };
+        QVERIFY(showsHint());
+        moveTo(window, inWindow(logo));
+        QCOMPARE(logo->topLook(), Look::Hover);
+        QVERIFY(showsHint());
+        clickAt(window, inWindow(logo));
+        QCOMPARE(logo->topLook(), Look::Active);
+        QVERIFY(showsHint());
+
+        // A screen reader meets one push button, named and described by the hint.
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(logo);
+        QCOMPARE(button->role(), QAccessible::Button);
+        QCOMPARE(button->text(QAccessible::Name), hint);
+        QCOMPARE(button->text(QAccessible::Description), hint);
+        QCOMPARE(button->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::pressAction()});
+        m_shell->opened.clear();
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_shell->opened, QList{siblingEnglish});
     }
 
     void linkTurnsRedUnderThePointer()
     {
         InfoWindow *window = openActive(QStringLiteral("English"));
-        QLabel *link = window->productLink;
+        QLabel *link = infoui::label(window, u"productLink"_s);
         const auto colour = [link] { return link->palette().color(QPalette::WindowText); };
         QCOMPARE(colour(), QColor(Qt::blue));
         QVERIFY(link->font().underline());
