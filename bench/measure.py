@@ -83,16 +83,22 @@ def stop(proc):
         proc.wait()
 
 
+def until_mapped(start, name, env):
+    """Milliseconds from `start` until the window `name` is mapped. Polled in 2 ms steps,
+    which keep the error small against ~100 ms."""
+    while not x_window_mapped(name, env["DISPLAY"]):
+        if time.perf_counter() - start > 20:
+            raise RuntimeError(f"{name} never mapped")
+        time.sleep(0.002)
+    return (time.perf_counter() - start) * 1000.0
+
+
 def startup_run(cmd, name, env, cwd):
     """Milliseconds from the start of the program to its window being mapped."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        while not x_window_mapped(name, env["DISPLAY"]):
-            if time.perf_counter() - start > 20:
-                raise RuntimeError(f"{name} never mapped")
-            time.sleep(0.002)
-        return (time.perf_counter() - start) * 1000.0
+        return until_mapped(start, name, env)
     finally:
         stop(proc)
         time.sleep(0.2)
@@ -102,12 +108,7 @@ def one_run(cmd, name, env, cwd, cpu_seconds):
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # Poll for the mapped window; 2 ms steps keep the error small against ~100 ms.
-        while not x_window_mapped(name, env["DISPLAY"]):
-            if time.perf_counter() - start > 20:
-                raise RuntimeError(f"{name} never mapped")
-            time.sleep(0.002)
-        startup = (time.perf_counter() - start) * 1000.0
+        startup = until_mapped(start, name, env)
         time.sleep(max(0.0, 5.0 - (time.perf_counter() - start)))
         rss = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
         pss = proc_field(proc.pid, "smaps_rollup", "Pss:") / 1024.0
