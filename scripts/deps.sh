@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing the timer need.
-# Skips everything when all of them are present already.
+#   scripts/deps.sh              to build and run the timer
+#   scripts/deps.sh --tests      also what ./test.sh needs (Xvfb, a window manager, ...)
+#   scripts/deps.sh --package    also what the package check needs (lintian, ...)
+# Skips everything when all of them are present already. apt's output goes to
+# build-logs/apt.log; the screen gets a line, and the log's end if apt fails.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev
        libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
@@ -10,13 +15,17 @@ runtime=(qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          fonts-wine fonts-liberation fonts-dejavu-core)
 testing=(xvfb xauth openbox tint2 xdotool x11-utils x11-xserver-utils imagemagick sox
          pulseaudio pulseaudio-utils
-         dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime
-         lintian appstream desktop-file-utils)
+         dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime)
+packaging=(lintian appstream desktop-file-utils)
 
 wanted=("${build[@]}" "${runtime[@]}")
-if [[ "${1:-}" == "--tests" ]]; then
-    wanted+=("${testing[@]}")
-fi
+for option in "$@"; do
+    case $option in
+        --tests) wanted+=("${testing[@]}") ;;
+        --package) wanted+=("${testing[@]}" "${packaging[@]}") ;;
+        *) echo "scripts/deps.sh: unknown option $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -32,6 +41,10 @@ sudo=()
 if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+source scripts/stage.sh
+log=$logs_dir/apt.log
+apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+stage "Reading Debian's package lists" "$logs_dir/apt-update.log" "${apt_get[@]}" update
+count=$("${apt_get[@]}" install -s --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ' || true)
+stage "Installing $count Debian packages: ${#missing[@]} that are missing, and what they need" "$log" \
+    "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -6,7 +6,7 @@
 # installed program does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh --tests
+scripts/deps.sh --package
 sudo=(); [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 appstreamcli validate --no-net --pedantic data/org.example.BriskoTimer.metainfo.xml
 desktop-file-validate data/org.example.BriskoTimer.desktop
