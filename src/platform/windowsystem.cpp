@@ -108,6 +108,23 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t id, bool topmost)
                         static_cast<uint32_t>(atoms.size()), atoms.data());
 }
 
+/// Whether the running window manager lists `feature` among those it supports.
+bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t feature)
+{
+    static const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const auto *end = data + xcb_get_property_value_length(reply) / 4;
+        found = std::find(data, end, feature) != end;
+    }
+    free(reply);
+    return found;
+}
+
 /// A CARDINAL property of `id`, where it is set.
 std::optional<uint32_t> cardinalProperty(xcb_connection_t *c, xcb_window_t id, xcb_atom_t property)
 {
@@ -418,16 +435,22 @@ void QtWindowSystem::setOnTaskbar(bool onTaskbar)
 #endif
 }
 
-bool QtWindowSystem::startSystemMove(QWidget *window)
+bool QtWindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
 {
     QWindow *handle = window->windowHandle();
     if (!handle)
         return false;
 #if BRISKO_HAVE_XCB
-    // The window manager moves the window until the left button comes up. Asked when it
-    // is up already (the pointer events lag behind a quick flick), it would wait for the
-    // next click with the window glued to the pointer: ask the server, not the queue.
     if (xcb_connection_t *c = x11Connection()) {
+        static const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
+        const xcb_window_t id = x11Window(window);
+        if (moveResize == XCB_ATOM_NONE || id == XCB_WINDOW_NONE
+            || !windowManagerSupports(c, moveResize))
+            return false;
+        // The window manager moves the window until the left button comes up. Asked when
+        // it is up already (the pointer events lag behind a quick flick), it would wait
+        // for the next click with the window glued to the pointer: ask the server, not
+        // the queue.
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         xcb_query_pointer_reply_t *pointer =
             xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
@@ -435,8 +458,29 @@ bool QtWindowSystem::startSystemMove(QWidget *window)
         free(pointer);
         if (!leftDown)
             return true; // nothing to move: the drag is over
+        // Qt's own request would name the last pointer event's place mapped through the
+        // window's new place, which is off by however far the window has just moved.
+        const qreal ratio = handle->devicePixelRatio();
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = moveResize;
+        event.data.data32[0] = static_cast<uint32_t>(qRound(pointerPos.x() * ratio));
+        event.data.data32[1] = static_cast<uint32_t>(qRound(pointerPos.y() * ratio));
+        event.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+        event.data.data32[3] = XCB_BUTTON_INDEX_1;
+        event.data.data32[4] = 1; // source: a normal application
+        // The window manager takes the pointer over from the press's implicit grab.
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(c);
+        return true;
     }
 #endif
+    Q_UNUSED(pointerPos);
     return handle->startSystemMove();
 }
 

@@ -27,9 +27,11 @@ public:
     /// Keeps the window off taskbars and pagers.
     virtual void keepOffTaskbar(QWidget *window) = 0;
     /// Lets the window manager move the window with the pointer until the left button is
-    /// released; nothing moves when it is up already. False where no window manager does
-    /// it; the caller then moves by hand.
-    virtual bool startSystemMove(QWidget *window) = 0;
+    /// released; nothing moves when it is up already. `pointerPos` is the pointer's place
+    /// on the screen that the window's present place belongs to: the window keeps its
+    /// distance to it, wherever the pointer has gone since. False where no window manager
+    /// does it; the caller then moves by hand.
+    virtual bool startSystemMove(QWidget *window, QPoint pointerPos) = 0;
 
     /// Minimising hides the main window where a notification area holds the way back,
     /// and leaves it on the taskbar, minimised, where there is none. Told whenever that
@@ -60,7 +62,7 @@ public:
     void setTopmost(QWidget *window, bool topmost) override;
     void flash(QWidget *window) override;
     void keepOffTaskbar(QWidget *window) override;
-    bool startSystemMove(QWidget *window) override;
+    bool startSystemMove(QWidget *window, QPoint pointerPos) override;
     void setTrayAvailable(bool available) override;
     void minimizeApplication() override;
     void restoreApplication() override;

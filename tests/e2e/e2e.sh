@@ -25,7 +25,10 @@ for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x + 94 + step * 10)) $
 xdotool mouseup 1
 sleep 0.5
 read -r x2 y2 < <(window_pos)
-check "dragging moves the window" test "$x2" -gt "$x" -a "$y2" -gt "$y"
+# The point grabbed stays under the pointer, as on a title bar: the way to the drag
+# distance counts too.
+check "dragging 100 x 50 moves the window 100 x 50 (moved $((x2 - x)) x $((y2 - y)))" \
+    test "$x2 $y2" = "$((x + 100)) $((y + 50))"
 
 # ---- Escape exits and writes the settings with CR LF ----
 stop_timer
