@@ -82,6 +82,10 @@ private:
     /// For a main window that the window manager unmapped without minimising it.
     void bringBackFromDesktop();
     void hideInTray();
+    /// Asks the window manager to give back a minimised main window that it keeps mapped.
+    void askToUnminimize();
+    /// Whether the window manager still shows the main window as minimised.
+    [[nodiscard]] bool reportedMinimized() const;
     void minimizeOnTaskbar();
     /// Asks the window manager to add or remove the main window's taskbar entry.
     void setOnTaskbar(bool onTaskbar);

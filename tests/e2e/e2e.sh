@@ -9,14 +9,23 @@ start_timer
 check "window mapped" test -n "$window"
 read -r x y < <(window_pos)
 check "default placement (162, 263) on 1024x768" test "$x $y" = "162 263"
+# Task switchers and docks find the launcher by the window's class, named in the desktop
+# file, or by the desktop file's name on the window (KWin, GNOME Shell).
+desktop_file="$(dirname "$0")/../../data/org.example.BriskoTimer.desktop"
+wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
+check "the desktop file's StartupWMClass is the window's class ($wm_class)" \
+    grep -qx "StartupWMClass=$wm_class" "$desktop_file"
+check "the window names its desktop file for KWin and GNOME Shell" bash -c \
+    "xprop -id $window _KDE_NET_WM_DESKTOP_FILE | grep -q '= \"org.example.BriskoTimer\"' &&
+     xprop -id $window _GTK_APPLICATION_ID | grep -q '= \"org.example.BriskoTimer\"'"
 check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-check "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
+check_unless mutter_x11 "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
 check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 xdotool key Escape   # the info window has the keyboard: Escape closes it
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 sleep 0.5
 [[ -n "${E2E_DEBUG:-}" ]] && { import -window root /tmp/e2e_first.png; xwininfo -root -tree > /tmp/e2e_tree.txt; }
-check "outside the ellipse shows the desktop" test "$(pixel_at $((x + 5)) $((y + 120)))" = "#00FF00"
+check "outside the ellipse shows the desktop" shows_desktop_at $((x + 5)) $((y + 120))
 check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
 
 # ---- dragging the body moves the window ----
@@ -57,7 +66,7 @@ for attempt in $(seq 20); do
         ((SECONDS >= deadline)) && break
         sleep 0.002
     done
-    kill -TERM "$quick"; wait "$quick" 2>/dev/null
+    end_process "$quick"
     if ! cmp -s "$settings" "$work/placed.ini"; then
         moved=$((moved + 1))
         echo "saved instead: $(od -c "$settings" | head -n2 | tr -s ' ')"
@@ -72,7 +81,8 @@ check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $wi
 xmessage -geometry 200x80+20+20 "another program" & other=$!; pids+=("$other")
 wait_for 5 bash -c "xdotool search --onlyvisible --pid $other >/dev/null"
 xdotool mousemove 60 50 click 1
-check "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
+check_unless mutter_x11 "mutter marks no window in full view as asking for attention" \
+    "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
 kill "$other"
 click_exit
 
@@ -85,9 +95,13 @@ read -r mx my < <(window_pos)
 xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
 sleep 0.3
 xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
-check "the minimise picture hides the window" wait_for 5 grep -q UnmapNotify "$work/structure.log"
-check "restored by the alarm, still off the taskbar" wait_for 5 bash -c \
-    "xwininfo -id $window | grep -q IsViewable && xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+# Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
+# minimised window mapped, and mapping it again brings nothing back.
+minimised_or_unmapped() { grep -q UnmapNotify "$work/structure.log" || window_minimised; }
+check "the minimise picture hides the window" wait_for 5 minimised_or_unmapped
+shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
+check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
+check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
 check "restored by the alarm, above the others" has_state ABOVE
 kill "$watcher"
 click_exit

@@ -221,8 +221,41 @@ find_main_window() {
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
 pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# The desktop's green, also under the shadow a compositing window manager casts around
+# a shaped window (mutter's darkens it to #00CC00).
+shows_desktop_at() { # x, y
+    local colour; colour=$(pixel_at "$1" "$2")
+    [[ "$colour" =~ ^#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$ ]] || return 1
+    ((16#${BASH_REMATCH[1]} < 0x30 && 16#${BASH_REMATCH[2]} > 0x90 && 16#${BASH_REMATCH[3]} < 0x30))
+}
+# Minimised, however the window manager shows it: mutter and KWin keep an iconified
+# window mapped, so the map state tells nothing.
+window_minimised() { window_iconic || has_state HIDDEN; }
+# On the screen for the user to see: mapped and not minimised.
+window_shown() { window_viewable && ! window_minimised; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n1; }
 timer_gone() { ! kill -0 "$timer_pid" 2>/dev/null; }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+# Ends a process of ours and reaps it; one that ignores TERM is killed. Never waits
+# without end.
+end_process() { # pid
+    kill -TERM "$1" 2>/dev/null
+    wait_for 10 process_gone "$1" || kill -KILL "$1" 2>/dev/null
+    wait_for 5 process_gone "$1" && wait "$1" 2>/dev/null
+}
+# The exit status of a timer that has ended. One still running is killed at once and
+# reads 255: a failed step fails, it does not hang.
+timer_status() {
+    if timer_gone; then
+        wait "$timer_pid"
+    else
+        kill -KILL "$timer_pid" 2>/dev/null
+        return 255
+    fi
+}
+# Hidden from the user's view: unmapped, or minimised while mapped, or in a frame that
+# is not on the screen.
+hidden_from_view() { ! window_viewable || window_minimised; }
 # Escape as a person presses it: it goes to the active window, which must be the timer.
 stop_timer() {
     xdotool key Escape
