@@ -174,16 +174,18 @@ check "...above the others" has_state ABOVE
 : >"$work/structure.log"
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
 hid_it() { grep -q UnmapNotify "$work/structure.log" || hidden_from_view; }
-check "\"show desktop\" hides it" wait_for 5 hid_it
+# KWin leaves a window kept above the others on the screen in both cases below.
+kwin_keeps="KWin keeps a window that stays above the others on the screen"
+check_unless kwin_x11 "$kwin_keeps" "\"show desktop\" hides it" wait_for 5 hid_it
 check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
 : >"$work/structure.log"
 # KWin starts with one virtual desktop; the user adds a second.
 (($(xdotool get_num_desktops) >= 2)) || xdotool set_num_desktops 2
 wait_for 5 bash -c "(( \$(xdotool get_num_desktops) >= 2 ))"
 xdotool set_desktop 1   # the user goes to another virtual desktop
-check "going to another desktop hides it" wait_for 5 hid_it
+check_unless kwin_x11 "$kwin_keeps" "going to another desktop hides it" wait_for 5 hid_it
 on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
-check "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
+check_unless kwin_x11 "$kwin_keeps" "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
 check "...and on the screen" wait_for 5 window_shown
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
