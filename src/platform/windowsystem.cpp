@@ -155,6 +155,21 @@ std::optional<xcb_timestamp_t> serverTime()
     return time;
 }
 
+/// Whether the window's _NET_WM_STATE holds `wanted`.
+bool stateHolds(xcb_connection_t *c, xcb_window_t id, xcb_atom_t wanted)
+{
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, stateAtoms(c).state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32 && wanted != XCB_ATOM_NONE) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const auto *end = data + xcb_get_property_value_length(reply) / 4;
+        found = std::find(data, end, wanted) != end;
+    }
+    free(reply);
+    return found;
+}
+
 /// A CARDINAL property of `id`, where it is set.
 std::optional<uint32_t> cardinalProperty(xcb_connection_t *c, xcb_window_t id, xcb_atom_t property)
 {
@@ -436,11 +451,15 @@ void QtWindowSystem::announceState(QWidget *window, bool beforeMapping)
     const xcb_window_t id = x11Window(window);
     if (id == XCB_WINDOW_NONE || !window->isVisible())
         return; // a hidden window announces its state when it is shown again
-    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping.
-    if (window->property(offTaskbarProperty).toULongLong() == id)
-        return;
     const StateAtoms &known = stateAtoms(c);
     if (known.state == XCB_ATOM_NONE || known.skipTaskbar == XCB_ATOM_NONE)
+        return;
+    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping,
+    // unless the state is gone. A window manager that cleans up a window hidden a moment
+    // ago can do so after the state for its next mapping was written (KWin, now and
+    // then), and manage the window as an ordinary one.
+    if (window->property(offTaskbarProperty).toULongLong() == id
+        && (beforeMapping || stateHolds(c, id, known.skipTaskbar)))
         return;
     writeStateProperty(c, id, window->property(topmostProperty).toBool());
     if (beforeMapping && !window->isMinimized())
@@ -638,16 +657,7 @@ bool QtWindowSystem::reportedMinimized() const
     const xcb_window_t id = x11Window(m_main);
     if (c && id != XCB_WINDOW_NONE) {
         static const xcb_atom_t hidden = internAtom(c, "_NET_WM_STATE_HIDDEN");
-        auto *reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, id, stateAtoms(c).state, XCB_ATOM_ATOM, 0, 64), nullptr);
-        bool found = false;
-        if (reply && reply->format == 32) {
-            const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
-            const auto *end = data + xcb_get_property_value_length(reply) / 4;
-            found = hidden != XCB_ATOM_NONE && std::find(data, end, hidden) != end;
-        }
-        free(reply);
-        return found;
+        return stateHolds(c, id, hidden);
     }
 #endif
     return m_main && m_main->isMinimized();

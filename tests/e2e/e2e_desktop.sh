@@ -174,9 +174,11 @@ check "...above the others" has_state ABOVE
 : >"$work/structure.log"
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
 hid_it() { grep -q UnmapNotify "$work/structure.log" || hidden_from_view; }
-# KWin leaves a window kept above the others on the screen in both cases below.
-kwin_keeps="KWin keeps a window that stays above the others on the screen"
-check_unless kwin_x11 "$kwin_keeps" "\"show desktop\" hides it" wait_for 5 hid_it
+# KWin leaves the timer (above the others, off the taskbar) on the screen in both cases
+# below; xfwm4 leaves windows that are off the taskbar on the screen in "show desktop".
+kwin_keeps="KWin keeps the timer, above the others and off the taskbar, on the screen"
+check_unless "kwin_x11 xfwm4" "$kwin_keeps; xfwm4 leaves windows off the taskbar out of \"show desktop\"" \
+    "\"show desktop\" hides it" wait_for 5 hid_it
 check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
 : >"$work/structure.log"
 # KWin starts with one virtual desktop; the user adds a second.
