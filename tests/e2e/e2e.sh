@@ -111,7 +111,8 @@ if ((have_pulse)) && command -v sox >/dev/null; then
     sox -n -r 22050 -c 1 "$app/alarm.wav" synth 3 sine 880 vol 0.3
     printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$app/alarm.wav" 300 200 >"$settings"
     start_timer -t0
-    check "the alarm plays the sound file" wait_for 5 bash -c \
+    # A first start with no cache builds GStreamer's plugin registry first: seconds more.
+    check "the alarm plays the sound file" wait_for 20 bash -c \
         "pactl list sink-inputs | grep -q 'application.process.id = \"$timer_pid\"'"
     stop_timer
 else
