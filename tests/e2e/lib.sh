@@ -199,6 +199,11 @@ place_timer() { printf '%s\r\n300\r\n200\r\n\r\n\r\n' "${1:-}" >"$settings"; }
 # Extra environment for the timer (LD_PRELOAD of libfaketime, say) goes in timer_env.
 timer_env=()
 start_timer() {
+    # A window manager that went away would leave the rest of the checks on a bare server.
+    if [[ -n "$wm_pid" ]] && ! wm_up; then
+        echo "(the window manager is gone; starting it again)"
+        start_window_manager || { echo "FAIL: $desktop did not start again"; exit 1; }
+    fi
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
