@@ -91,19 +91,17 @@ click_exit
 # window manager's stacking and to anyone holding its id.
 start_timer -t0
 read -r mx my < <(window_pos)
-# The window is back within a tick: its unmapping is read from the X events.
-xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
-sleep 0.3
+# The window is back within a tick: its hiding is read from the X events.
+watch_window
 xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
 # Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
 # minimised window mapped, and mapping it again brings nothing back.
-minimised_or_unmapped() { grep -q UnmapNotify "$work/structure.log" || window_minimised; }
-check "the minimise picture hides the window" wait_for 5 minimised_or_unmapped
+check "the minimise picture hides the window" wait_for 5 was_hidden
 shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
 check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
 check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
 check "restored by the alarm, above the others" has_state ABOVE
-kill "$watcher"
+unwatch_window
 click_exit
 
 # ---- the alarm plays the remembered sound through the real player ----

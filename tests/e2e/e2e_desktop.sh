@@ -134,13 +134,13 @@ wait_for 5 no_info_window
 other_program
 tray_click 3
 check "a right click brings the timer forward" wait_for 5 is_active
-check "...and opens the menu" wait_for 5 menu_open
+check "...and opens the menu" wait_for 10 menu_open
 check "Escape closes it" menu_key Escape
 check "...which closes without ending the timer" timer_running
 kill "$other" 2>/dev/null
 rm -f "$settings"
 tray_click 3
-check "a right click on the icon opens the menu" wait_for 5 menu_open
+check "a right click on the icon opens the menu" wait_for 10 menu_open
 check "x picks Exit in it" menu_key x   # "E&xit"
 check "Exit in the tray menu ends the timer" wait_for 10 timer_gone
 timer_status; status=$?
@@ -152,7 +152,7 @@ wait_for 5 is_active
 xdotool windowminimize "$window"
 check "the window manager minimises the timer" wait_for 5 window_iconic
 tray_click 3
-check "the menu opens over the minimised timer" wait_for 5 menu_open
+check "the menu opens over the minimised timer" wait_for 10 menu_open
 menu_key r   # "&Restore", only there while the timer is minimised
 check "the menu offers Restore, which brings the timer back" wait_for 5 window_shown
 check "...off the taskbar" has_state SKIP_TASKBAR
@@ -162,36 +162,33 @@ click_exit
 start_timer -t0
 first=$window
 check "the alarm makes the timer topmost" wait_for 5 has_state ABOVE
-xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
-sleep 0.3
+watch_window
 xdotool windowminimize "$window"
-minimised_by_wm() { grep -q UnmapNotify "$work/structure.log" || window_minimised; }
-check "minimised by the window manager" wait_for 5 minimised_by_wm
+check "minimised by the window manager" wait_for 5 was_hidden
 check "the alarm brings it back" wait_for 5 window_shown
 check "...the same window" test "$first" = "$window"
 check "...off the taskbar, above the others" has_state SKIP_TASKBAR
 check "...above the others" has_state ABOVE
-: >"$work/structure.log"
+forget_watched
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
-hid_it() { grep -q UnmapNotify "$work/structure.log" || hidden_from_view; }
 # KWin leaves the timer (above the others, off the taskbar) on the screen in both cases
 # below; xfwm4 leaves windows that are off the taskbar on the screen in "show desktop".
 kwin_keeps="KWin keeps the timer, above the others and off the taskbar, on the screen"
 check_unless "kwin_x11 xfwm4" "$kwin_keeps; xfwm4 leaves windows off the taskbar out of \"show desktop\"" \
-    "\"show desktop\" hides it" wait_for 5 hid_it
+    "\"show desktop\" hides it" wait_for 5 was_hidden
 check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
-: >"$work/structure.log"
+forget_watched
 # KWin starts with one virtual desktop; the user adds a second.
 (($(xdotool get_num_desktops) >= 2)) || xdotool set_num_desktops 2
 wait_for 5 bash -c "(( \$(xdotool get_num_desktops) >= 2 ))"
 xdotool set_desktop 1   # the user goes to another virtual desktop
-check_unless kwin_x11 "$kwin_keeps" "going to another desktop hides it" wait_for 5 hid_it
+check_unless kwin_x11 "$kwin_keeps" "going to another desktop hides it" wait_for 5 was_hidden
 on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
 check_unless kwin_x11 "$kwin_keeps" "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
 check "...and on the screen" wait_for 5 window_shown
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
-kill "$watcher" "$other" 2>/dev/null
+unwatch_window; kill "$other" 2>/dev/null
 click_exit
 
 finish

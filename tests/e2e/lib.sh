@@ -236,6 +236,24 @@ shows_desktop_at() { # x, y
 # Minimised, however the window manager shows it: mutter and KWin keep an iconified
 # window mapped, so the map state tells nothing.
 window_minimised() { window_iconic || has_state HIDDEN; }
+# Records what happens to the timer's window from now on: its unmapping, and every state
+# the window manager gives it. A state that lasts only until the next alarm tick shows in
+# the record even when the machine is too busy to poll for it in time.
+watch_window() {
+    : >"$work/structure.log"; : >"$work/states.log"
+    # Appending, so that emptying the records later starts them afresh.
+    xev -id "$window" -event structure >>"$work/structure.log" 2>&1 & pids+=($!); watchers=($!)
+    xprop -spy -id "$window" WM_STATE _NET_WM_STATE >>"$work/states.log" 2>&1 & pids+=($!); watchers+=($!)
+    wait_for 5 test -s "$work/states.log"
+}
+unwatch_window() { kill "${watchers[@]}" 2>/dev/null; }
+forget_watched() { : >"$work/structure.log"; : >"$work/states.log"; }
+# Taken off the screen since the watch began or was last cleared: unmapped, minimised
+# (mapped or not), or hidden some other way.
+was_hidden() {
+    grep -q UnmapNotify "$work/structure.log" || grep -Eq 'Iconic|_NET_WM_STATE_HIDDEN' "$work/states.log" \
+        || hidden_from_view
+}
 # On the screen for the user to see: mapped and not minimised.
 window_shown() { window_viewable && ! window_minimised; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n1; }
