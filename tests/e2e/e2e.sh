@@ -21,6 +21,10 @@ check "the window names its desktop file for KWin and GNOME Shell" bash -c \
 check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 check_unless mutter_x11 "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
 check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+# Escape goes where the keyboard is: pressed before the info window has it, it would end
+# the timer instead.
+info=$(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' 2>/dev/null | head -n1)
+check "the info window has the keyboard" wait_for 10 is_active "${info:-0}"
 xdotool key Escape   # the info window has the keyboard: Escape closes it
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 sleep 0.5
