@@ -382,12 +382,25 @@ void QtWindowSystem::setMainWindow(QWidget *window)
             m_main->setProperty(offTaskbarProperty, QVariant());
             announceState(m_main, true);
         } else if (type == QEvent::WindowStateChange && m_hidden == Hidden::OnTaskbar
-                   && !m_main->isMinimized() && !reportedMinimized()) {
+                   && !m_main->isMinimized()) {
             // Given back through the taskbar: off it again, as while it is shown.
-            m_hidden = Hidden::No;
-            setOnTaskbar(false);
+            offTaskbarOnceShown(20);
         }
     });
+}
+
+void QtWindowSystem::offTaskbarOnceShown(int triesLeft)
+{
+    if (!m_main || m_hidden != Hidden::OnTaskbar || m_main->isMinimized())
+        return;
+    if (!reportedMinimized()) {
+        m_hidden = Hidden::No;
+        setOnTaskbar(false);
+    } else if (triesLeft > 0) {
+        // Qt can report the window back from WM_STATE before the window manager has
+        // updated _NET_WM_STATE; no further change would come to look again.
+        QTimer::singleShot(100, m_main, [this, triesLeft] { offTaskbarOnceShown(triesLeft - 1); });
+    }
 }
 
 void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
@@ -612,6 +625,7 @@ void QtWindowSystem::restoreApplication()
         // it still keeps minimised would have no way back at all. Its state change, or
         // the next call, takes it off.
         m_hidden = Hidden::OnTaskbar;
+        offTaskbarOnceShown(20);
     } else {
         setOnTaskbar(false);
     }

@@ -84,6 +84,9 @@ private:
     void hideInTray();
     /// Asks the window manager to give back a minimised main window that it keeps mapped.
     void askToUnminimize();
+    /// Takes a main window that was minimised onto the taskbar off it again once the window
+    /// manager shows it, looking again a few times while it still reports it minimised.
+    void offTaskbarOnceShown(int triesLeft);
     /// Whether the window manager still shows the main window as minimised.
     [[nodiscard]] bool reportedMinimized() const;
     void minimizeOnTaskbar();
