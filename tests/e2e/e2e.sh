@@ -25,6 +25,12 @@ check "info window opens on a first start" wait_for 5 bash -c "xdotool search --
 # the timer instead.
 info=$(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' 2>/dev/null | head -n1)
 check "the info window has the keyboard" wait_for 10 is_active "${info:-0}"
+# Where it has not, a person clicks it first; the checks after this one stay meaningful.
+if [[ -n "$info" ]] && ! is_active "$info"; then
+    read -r ix iy < <(xwininfo -id "$info" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}')
+    xdotool mousemove $((ix + 400)) $((iy + 300)) click 1
+    wait_for 5 is_active "$info"
+fi
 xdotool key Escape   # the info window has the keyboard: Escape closes it
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 sleep 0.5

@@ -25,7 +25,7 @@ other_program() {
     LANG=C xmessage -geometry 200x80+600+20 "another program" & other=$!; pids+=("$other")
     wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null" || return 1
     xdotool mousemove 700 50 click 1
-    wait_for 5 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
+    wait_for 10 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
 }
 menu_closed() { ! menu_open; }
 # Presses a key in the open menu. A menu mapped under load may take the keyboard a moment
