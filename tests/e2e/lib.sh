@@ -177,7 +177,10 @@ esac
 has_tray() { [[ "${E2E_NO_TRAY:-0}" != 1 ]] && [[ -n "$tray_pid" ]]; }
 
 # Pulse with a null sink, so the real player has somewhere to play.
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+# A Wayland session keeps the runtime folder it made: its sockets are there.
+if ! on_desktop kwin_wayland mutter_wayland weston || [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    export XDG_RUNTIME_DIR="$work/runtime"; mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+fi
 export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
 have_pulse=0
 if command -v pulseaudio >/dev/null; then
