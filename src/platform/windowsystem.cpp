@@ -108,6 +108,68 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t id, bool topmost)
                         static_cast<uint32_t>(atoms.size()), atoms.data());
 }
 
+/// Whether the running window manager lists `feature` among those it supports.
+bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t feature)
+{
+    static const xcb_atom_t supported = internAtom(c, "_NET_SUPPORTED");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const auto *end = data + xcb_get_property_value_length(reply) / 4;
+        found = std::find(data, end, feature) != end;
+    }
+    free(reply);
+    return found;
+}
+
+/// The X server's time now. Qt keeps only the time of the last event it read, which can
+/// be older than the user's last input elsewhere. Asked on a connection of its own, whose
+/// events Qt does not read: a property change on a window of its own reports the time.
+std::optional<xcb_timestamp_t> serverTime()
+{
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    std::optional<xcb_timestamp_t> time;
+    if (xcb_connection_has_error(c) == 0) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_window_t window = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, 0, nullptr);
+        xcb_flush(c);
+        while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
+            const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            if (notify)
+                time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+            free(event);
+            if (notify)
+                break;
+        }
+    }
+    xcb_disconnect(c);
+    return time;
+}
+
+/// Whether the window's _NET_WM_STATE holds `wanted`.
+bool stateHolds(xcb_connection_t *c, xcb_window_t id, xcb_atom_t wanted)
+{
+    auto *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, stateAtoms(c).state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    bool found = false;
+    if (reply && reply->format == 32 && wanted != XCB_ATOM_NONE) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const auto *end = data + xcb_get_property_value_length(reply) / 4;
+        found = std::find(data, end, wanted) != end;
+    }
+    free(reply);
+    return found;
+}
+
 /// A CARDINAL property of `id`, where it is set.
 std::optional<uint32_t> cardinalProperty(xcb_connection_t *c, xcb_window_t id, xcb_atom_t property)
 {
@@ -188,6 +250,23 @@ void mapNormally(xcb_connection_t *c, xcb_window_t id)
         }
     }
     free(reply);
+}
+
+/// Names the application's desktop file on a window about to be mapped, where KWin and
+/// GNOME Shell look for it first (the window class, which the file's StartupWMClass
+/// names, is where they look next): task switchers and docks then show its icon.
+void nameDesktopFile(xcb_connection_t *c, xcb_window_t id)
+{
+    const QByteArray name = QGuiApplication::desktopFileName().toUtf8();
+    if (name.isEmpty())
+        return;
+    static const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
+    for (const char *property : {"_KDE_NET_WM_DESKTOP_FILE", "_GTK_APPLICATION_ID"}) {
+        const xcb_atom_t atom = internAtom(c, property);
+        if (atom != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, utf8, 8,
+                                static_cast<uint32_t>(name.size()), name.constData());
+    }
 }
 
 /// The X window of a widget whose native window exists; never creates one.
@@ -305,10 +384,23 @@ void QtWindowSystem::setMainWindow(QWidget *window)
         } else if (type == QEvent::WindowStateChange && m_hidden == Hidden::OnTaskbar
                    && !m_main->isMinimized()) {
             // Given back through the taskbar: off it again, as while it is shown.
-            m_hidden = Hidden::No;
-            setOnTaskbar(false);
+            offTaskbarOnceShown(20);
         }
     });
+}
+
+void QtWindowSystem::offTaskbarOnceShown(int triesLeft)
+{
+    if (!m_main || m_hidden != Hidden::OnTaskbar || m_main->isMinimized())
+        return;
+    if (!reportedMinimized()) {
+        m_hidden = Hidden::No;
+        setOnTaskbar(false);
+    } else if (triesLeft > 0) {
+        // Qt can report the window back from WM_STATE before the window manager has
+        // updated _NET_WM_STATE; no further change would come to look again.
+        QTimer::singleShot(100, m_main, [this, triesLeft] { offTaskbarOnceShown(triesLeft - 1); });
+    }
 }
 
 void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
@@ -372,15 +464,21 @@ void QtWindowSystem::announceState(QWidget *window, bool beforeMapping)
     const xcb_window_t id = x11Window(window);
     if (id == XCB_WINDOW_NONE || !window->isVisible())
         return; // a hidden window announces its state when it is shown again
-    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping.
-    if (window->property(offTaskbarProperty).toULongLong() == id)
-        return;
     const StateAtoms &known = stateAtoms(c);
     if (known.state == XCB_ATOM_NONE || known.skipTaskbar == XCB_ATOM_NONE)
+        return;
+    // Asked for at every resize, minimise, restore and alarm tick: act once per mapping,
+    // unless the state is gone. A window manager that cleans up a window hidden a moment
+    // ago can do so after the state for its next mapping was written (KWin, now and
+    // then), and manage the window as an ordinary one.
+    if (window->property(offTaskbarProperty).toULongLong() == id
+        && (beforeMapping || stateHolds(c, id, known.skipTaskbar)))
         return;
     writeStateProperty(c, id, window->property(topmostProperty).toBool());
     if (beforeMapping && !window->isMinimized())
         mapNormally(c, id);
+    if (beforeMapping && window == m_main)
+        nameDesktopFile(c, id);
     if (!beforeMapping) {
         // A managed window has to ask the window manager; the property above is for one
         // that is only just being mapped.
@@ -418,16 +516,22 @@ void QtWindowSystem::setOnTaskbar(bool onTaskbar)
 #endif
 }
 
-bool QtWindowSystem::startSystemMove(QWidget *window)
+bool QtWindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
 {
     QWindow *handle = window->windowHandle();
     if (!handle)
         return false;
 #if BRISKO_HAVE_XCB
-    // The window manager moves the window until the left button comes up. Asked when it
-    // is up already (the pointer events lag behind a quick flick), it would wait for the
-    // next click with the window glued to the pointer: ask the server, not the queue.
     if (xcb_connection_t *c = x11Connection()) {
+        static const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
+        const xcb_window_t id = x11Window(window);
+        if (moveResize == XCB_ATOM_NONE || id == XCB_WINDOW_NONE
+            || !windowManagerSupports(c, moveResize))
+            return false;
+        // The window manager moves the window until the left button comes up. Asked when
+        // it is up already (the pointer events lag behind a quick flick), it would wait
+        // for the next click with the window glued to the pointer: ask the server, not
+        // the queue.
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
         xcb_query_pointer_reply_t *pointer =
             xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
@@ -435,8 +539,29 @@ bool QtWindowSystem::startSystemMove(QWidget *window)
         free(pointer);
         if (!leftDown)
             return true; // nothing to move: the drag is over
+        // Qt's own request would name the last pointer event's place mapped through the
+        // window's new place, which is off by however far the window has just moved.
+        const qreal ratio = handle->devicePixelRatio();
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = moveResize;
+        event.data.data32[0] = static_cast<uint32_t>(qRound(pointerPos.x() * ratio));
+        event.data.data32[1] = static_cast<uint32_t>(qRound(pointerPos.y() * ratio));
+        event.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+        event.data.data32[3] = XCB_BUTTON_INDEX_1;
+        event.data.data32[4] = 1; // source: a normal application
+        // The window manager takes the pointer over from the press's implicit grab.
+        xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(c);
+        return true;
     }
 #endif
+    Q_UNUSED(pointerPos);
     return handle->startSystemMove();
 }
 
@@ -487,14 +612,69 @@ void QtWindowSystem::restoreApplication()
         return;
     const Hidden was = std::exchange(m_hidden, Hidden::No);
     // Hidden in the tray, minimised on the taskbar or by the window manager: normal again.
-    if (m_main->isMinimized())
+    if (m_main->isMinimized() || was == Hidden::OnTaskbar) {
         m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
-    else if (was == Hidden::No)
+        askToUnminimize();
+    } else if (was == Hidden::No) {
         bringBackFromDesktop();
-    if (was == Hidden::InTray)
+    }
+    if (was == Hidden::InTray) {
         m_main->show();
-    else
+    } else if (was == Hidden::OnTaskbar && reportedMinimized()) {
+        // Off the taskbar only once the window manager shows the window again: a window
+        // it still keeps minimised would have no way back at all. Its state change, or
+        // the next call, takes it off.
+        m_hidden = Hidden::OnTaskbar;
+        offTaskbarOnceShown(20);
+    } else {
         setOnTaskbar(false);
+    }
+}
+
+void QtWindowSystem::askToUnminimize()
+{
+#if BRISKO_HAVE_XCB
+    // Mapping the window again brings back one that the window manager unmapped when it
+    // minimised it. Window managers that keep a minimised window mapped (mutter, KWin)
+    // give it back only when asked to activate it, as a taskbar does: an application's
+    // request, with a timestamp no older than the user's last input, or it is refused.
+    xcb_connection_t *c = x11Connection();
+    const xcb_window_t id = x11Window(m_main);
+    if (!c || id == XCB_WINDOW_NONE)
+        return;
+    static const xcb_atom_t activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
+    auto *attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    free(attributes);
+    if (!mapped || activeWindow == XCB_ATOM_NONE || !windowManagerSupports(c, activeWindow))
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = activeWindow;
+    event.data.data32[0] = 1; // source: a normal application
+    event.data.data32[1] = serverTime().value_or(XCB_CURRENT_TIME);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+#endif
+}
+
+bool QtWindowSystem::reportedMinimized() const
+{
+#if BRISKO_HAVE_XCB
+    xcb_connection_t *c = x11Connection();
+    const xcb_window_t id = x11Window(m_main);
+    if (c && id != XCB_WINDOW_NONE) {
+        static const xcb_atom_t hidden = internAtom(c, "_NET_WM_STATE_HIDDEN");
+        return stateHolds(c, id, hidden);
+    }
+#endif
+    return m_main && m_main->isMinimized();
 }
 
 void QtWindowSystem::bringBackFromDesktop()

@@ -27,9 +27,11 @@ public:
     /// Keeps the window off taskbars and pagers.
     virtual void keepOffTaskbar(QWidget *window) = 0;
     /// Lets the window manager move the window with the pointer until the left button is
-    /// released; nothing moves when it is up already. False where no window manager does
-    /// it; the caller then moves by hand.
-    virtual bool startSystemMove(QWidget *window) = 0;
+    /// released; nothing moves when it is up already. `pointerPos` is the pointer's place
+    /// on the screen that the window's present place belongs to: the window keeps its
+    /// distance to it, wherever the pointer has gone since. False where no window manager
+    /// does it; the caller then moves by hand.
+    virtual bool startSystemMove(QWidget *window, QPoint pointerPos) = 0;
 
     /// Minimising hides the main window where a notification area holds the way back,
     /// and leaves it on the taskbar, minimised, where there is none. Told whenever that
@@ -60,7 +62,7 @@ public:
     void setTopmost(QWidget *window, bool topmost) override;
     void flash(QWidget *window) override;
     void keepOffTaskbar(QWidget *window) override;
-    bool startSystemMove(QWidget *window) override;
+    bool startSystemMove(QWidget *window, QPoint pointerPos) override;
     void setTrayAvailable(bool available) override;
     void minimizeApplication() override;
     void restoreApplication() override;
@@ -80,6 +82,13 @@ private:
     /// For a main window that the window manager unmapped without minimising it.
     void bringBackFromDesktop();
     void hideInTray();
+    /// Asks the window manager to give back a minimised main window that it keeps mapped.
+    void askToUnminimize();
+    /// Takes a main window that was minimised onto the taskbar off it again once the window
+    /// manager shows it, looking again a few times while it still reports it minimised.
+    void offTaskbarOnceShown(int triesLeft);
+    /// Whether the window manager still shows the main window as minimised.
+    [[nodiscard]] bool reportedMinimized() const;
     void minimizeOnTaskbar();
     /// Asks the window manager to add or remove the main window's taskbar entry.
     void setOnTaskbar(bool onTaskbar);

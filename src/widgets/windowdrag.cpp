@@ -28,9 +28,12 @@ void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint
         if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
             return;
         m_moving = true;
-        // The window manager moves a window only with the left button, and keeps moving
-        // it until that button comes up.
-        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window)) {
+        // The window catches up with the pointer first, so that the way to the drag
+        // distance is not lost: the point the user grabbed stays under the pointer. The
+        // window manager moves a window only with the left button, and keeps moving it
+        // until that button comes up.
+        m_window->move(global - m_offset);
+        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window, global)) {
             m_source = nullptr;
             return;
         }

@@ -417,11 +417,15 @@ void TestTray::draggingTheBackgroundMovesTheWindow()
     QCOMPARE(w.pos(), place);
     QTest::mouseMove(w.windowHandle(), background + QPoint(20, 30));
     QCOMPARE(f.windows.systemMoves, 1);
-    const QPoint moved = windowManagerMoves ? place : place + QPoint(20, 30);
+    // The whole way counts, the drag distance too: the point grabbed stays under the
+    // pointer, and a window manager's move starts from there.
+    const QPoint moved = place + QPoint(20, 30);
     QCOMPARE(w.pos(), moved);
+    QCOMPARE(f.windows.systemMoveWindowAt, moved);
+    QCOMPARE(f.windows.systemMoveFrom, moved + background);
     // The pointer is where the press was, relative to the window that moved with it.
     QTest::mouseMove(w.windowHandle(), background + QPoint(5, -10));
-    const QPoint movedAgain = windowManagerMoves ? place : moved + QPoint(5, -10);
+    const QPoint movedAgain = windowManagerMoves ? moved : moved + QPoint(5, -10);
     QCOMPARE(w.pos(), movedAgain);
     release(w, background);
 

@@ -9,14 +9,33 @@ start_timer
 check "window mapped" test -n "$window"
 read -r x y < <(window_pos)
 check "default placement (162, 263) on 1024x768" test "$x $y" = "162 263"
+# Task switchers and docks find the launcher by the window's class, named in the desktop
+# file, or by the desktop file's name on the window (KWin, GNOME Shell).
+desktop_file="$(dirname "$0")/../../data/org.example.BriskoTimer.desktop"
+wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
+check "the desktop file's StartupWMClass is the window's class ($wm_class)" \
+    grep -qx "StartupWMClass=$wm_class" "$desktop_file"
+check "the window names its desktop file for KWin and GNOME Shell" bash -c \
+    "xprop -id $window _KDE_NET_WM_DESKTOP_FILE | grep -q '= \"org.example.BriskoTimer\"' &&
+     xprop -id $window _GTK_APPLICATION_ID | grep -q '= \"org.example.BriskoTimer\"'"
 check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-check "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
+check_unless mutter_x11 "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
 check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+# Escape goes where the keyboard is: pressed before the info window has it, it would end
+# the timer instead.
+info=$(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' 2>/dev/null | head -n1)
+check "the info window has the keyboard" wait_for 10 is_active "${info:-0}"
+# Where it has not, a person clicks it first; the checks after this one stay meaningful.
+if [[ -n "$info" ]] && ! is_active "$info"; then
+    read -r ix iy < <(xwininfo -id "$info" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}')
+    xdotool mousemove $((ix + 400)) $((iy + 300)) click 1
+    wait_for 5 is_active "$info"
+fi
 xdotool key Escape   # the info window has the keyboard: Escape closes it
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 sleep 0.5
 [[ -n "${E2E_DEBUG:-}" ]] && { import -window root /tmp/e2e_first.png; xwininfo -root -tree > /tmp/e2e_tree.txt; }
-check "outside the ellipse shows the desktop" test "$(pixel_at $((x + 5)) $((y + 120)))" = "#00FF00"
+check "outside the ellipse shows the desktop" shows_desktop_at $((x + 5)) $((y + 120))
 check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
 
 # ---- dragging the body moves the window ----
@@ -25,7 +44,10 @@ for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x + 94 + step * 10)) $
 xdotool mouseup 1
 sleep 0.5
 read -r x2 y2 < <(window_pos)
-check "dragging moves the window" test "$x2" -gt "$x" -a "$y2" -gt "$y"
+# The point grabbed stays under the pointer, as on a title bar: the way to the drag
+# distance counts too.
+check "dragging 100 x 50 moves the window 100 x 50 (moved $((x2 - x)) x $((y2 - y)))" \
+    test "$x2 $y2" = "$((x + 100)) $((y + 50))"
 
 # ---- Escape exits and writes the settings with CR LF ----
 stop_timer
@@ -54,7 +76,7 @@ for attempt in $(seq 20); do
         ((SECONDS >= deadline)) && break
         sleep 0.002
     done
-    kill -TERM "$quick"; wait "$quick" 2>/dev/null
+    end_process "$quick"
     if ! cmp -s "$settings" "$work/placed.ini"; then
         moved=$((moved + 1))
         echo "saved instead: $(od -c "$settings" | head -n2 | tr -s ' ')"
@@ -69,7 +91,8 @@ check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $wi
 xmessage -geometry 200x80+20+20 "another program" & other=$!; pids+=("$other")
 wait_for 5 bash -c "xdotool search --onlyvisible --pid $other >/dev/null"
 xdotool mousemove 60 50 click 1
-check "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
+check_unless mutter_x11 "mutter marks no window in full view as asking for attention" \
+    "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
 kill "$other"
 click_exit
 
@@ -78,15 +101,17 @@ click_exit
 # window manager's stacking and to anyone holding its id.
 start_timer -t0
 read -r mx my < <(window_pos)
-# The window is back within a tick: its unmapping is read from the X events.
-xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
-sleep 0.3
+# The window is back within a tick: its hiding is read from the X events.
+watch_window
 xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
-check "the minimise picture hides the window" wait_for 5 grep -q UnmapNotify "$work/structure.log"
-check "restored by the alarm, still off the taskbar" wait_for 5 bash -c \
-    "xwininfo -id $window | grep -q IsViewable && xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+# Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
+# minimised window mapped, and mapping it again brings nothing back.
+check "the minimise picture hides the window" wait_for 5 was_hidden
+shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
+check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
+check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
 check "restored by the alarm, above the others" has_state ABOVE
-kill "$watcher"
+unwatch_window
 click_exit
 
 # ---- the alarm plays the remembered sound through the real player ----
@@ -94,7 +119,8 @@ if ((have_pulse)) && command -v sox >/dev/null; then
     sox -n -r 22050 -c 1 "$app/alarm.wav" synth 3 sine 880 vol 0.3
     printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$app/alarm.wav" 300 200 >"$settings"
     start_timer -t0
-    check "the alarm plays the sound file" wait_for 5 bash -c \
+    # A first start with no cache builds GStreamer's plugin registry first: seconds more.
+    check "the alarm plays the sound file" wait_for 20 bash -c \
         "pactl list sink-inputs | grep -q 'application.process.id = \"$timer_pid\"'"
     stop_timer
 else

@@ -6,8 +6,8 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 window_size() { xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}'; }
 
-check "--help alone prints the usage" bash -c "'$app/brisko-timer' --help | grep -q '^Usage: brisko-timer'"
-check "--version alone prints the version" bash -c "'$app/brisko-timer' --version | grep -q '^brisko-timer [0-9]'"
+check "--help alone prints the usage" bash -c "timeout 10 '$app/brisko-timer' --help | grep -q '^Usage: brisko-timer'"
+check "--version alone prints the version" bash -c "timeout 10 '$app/brisko-timer' --version | grep -q '^brisko-timer [0-9]'"
 
 # Qt would size and place the first window by -geometry, and read the next parameter as
 # its own; here both stay parameters of the timer (12 minutes, the saved place).

@@ -25,13 +25,14 @@ other_program() {
     LANG=C xmessage -geometry 200x80+600+20 "another program" & other=$!; pids+=("$other")
     wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null" || return 1
     xdotool mousemove 700 50 click 1
-    wait_for 5 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
+    wait_for 10 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
 }
 menu_closed() { ! menu_open; }
 # Presses a key in the open menu. A menu mapped under load may take the keyboard a moment
 # after it shows: a key that went nowhere is pressed again while the menu stays open.
 menu_key() { # key
     local try
+    menu_open || return 1   # keys pressed with no menu go to whatever window is active
     for try in 1 2 3 4 5; do
         xdotool key "$1"
         wait_for 1 menu_closed && return 0
@@ -89,9 +90,9 @@ check "Escape closes the info window" wait_for 5 no_info_window
 check "the timer has the keyboard again" wait_for 5 is_active
 check "...and still runs" timer_running
 xdotool key F12
-check "F12 minimises into the tray" wait_for 5 bash -c "! xwininfo -id $window | grep -q IsViewable"
+check "F12 minimises into the tray" wait_for 5 hidden_from_view
 tray_click 1
-check "a left click on the icon brings the timer back" wait_for 5 window_viewable
+check "a left click on the icon brings the timer back" wait_for 5 window_shown
 check "...off the taskbar" has_state SKIP_TASKBAR
 check "...with the keyboard" wait_for 5 is_active
 stop_timer
@@ -133,16 +134,16 @@ wait_for 5 no_info_window
 other_program
 tray_click 3
 check "a right click brings the timer forward" wait_for 5 is_active
-check "...and opens the menu" wait_for 5 menu_open
-menu_key Escape   # closes the menu
+check "...and opens the menu" wait_for 10 menu_open
+check "Escape closes it" menu_key Escape
 check "...which closes without ending the timer" timer_running
 kill "$other" 2>/dev/null
 rm -f "$settings"
 tray_click 3
-wait_for 5 menu_open
-menu_key x   # "E&xit"
+check "a right click on the icon opens the menu" wait_for 10 menu_open
+check "x picks Exit in it" menu_key x   # "E&xit"
 check "Exit in the tray menu ends the timer" wait_for 10 timer_gone
-wait "$timer_pid"; status=$?
+timer_status; status=$?
 check "...cleanly (exit status $status), its settings written" test "$status" -eq 0 -a -s "$settings"
 
 # ---- the menu after the window manager minimised the timer ----
@@ -151,9 +152,9 @@ wait_for 5 is_active
 xdotool windowminimize "$window"
 check "the window manager minimises the timer" wait_for 5 window_iconic
 tray_click 3
-wait_for 5 menu_open
+check "the menu opens over the minimised timer" wait_for 10 menu_open
 menu_key r   # "&Restore", only there while the timer is minimised
-check "the menu offers Restore, which brings the timer back" wait_for 5 window_viewable
+check "the menu offers Restore, which brings the timer back" wait_for 5 window_shown
 check "...off the taskbar" has_state SKIP_TASKBAR
 click_exit
 
@@ -161,27 +162,33 @@ click_exit
 start_timer -t0
 first=$window
 check "the alarm makes the timer topmost" wait_for 5 has_state ABOVE
-xev -id "$window" -event structure >"$work/structure.log" 2>&1 & watcher=$!; pids+=("$watcher")
-sleep 0.3
+watch_window
 xdotool windowminimize "$window"
-check "minimised by the window manager" wait_for 5 grep -q UnmapNotify "$work/structure.log"
-check "the alarm brings it back" wait_for 5 window_viewable
+check "minimised by the window manager" wait_for 5 was_hidden
+check "the alarm brings it back" wait_for 5 window_shown
 check "...the same window" test "$first" = "$window"
 check "...off the taskbar, above the others" has_state SKIP_TASKBAR
 check "...above the others" has_state ABOVE
-: >"$work/structure.log"
-xdotool key super+d   # openbox's "show desktop"
-check "\"show desktop\" hides it" wait_for 5 grep -q UnmapNotify "$work/structure.log"
-check "the alarm brings it back from \"show desktop\"" wait_for 5 window_viewable
-: >"$work/structure.log"
+forget_watched
+wmctrl -k on   # "show desktop", as its key or panel button asks for it
+# KWin leaves the timer (above the others, off the taskbar) on the screen in both cases
+# below; xfwm4 leaves windows that are off the taskbar on the screen in "show desktop".
+kwin_keeps="KWin keeps the timer, above the others and off the taskbar, on the screen"
+check_unless "kwin_x11 xfwm4" "$kwin_keeps; xfwm4 leaves windows off the taskbar out of \"show desktop\"" \
+    "\"show desktop\" hides it" wait_for 5 was_hidden
+check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
+forget_watched
+# KWin starts with one virtual desktop; the user adds a second.
+(($(xdotool get_num_desktops) >= 2)) || xdotool set_num_desktops 2
+wait_for 5 bash -c "(( \$(xdotool get_num_desktops) >= 2 ))"
 xdotool set_desktop 1   # the user goes to another virtual desktop
-check "going to another desktop hides it" wait_for 5 grep -q UnmapNotify "$work/structure.log"
+check_unless kwin_x11 "$kwin_keeps" "going to another desktop hides it" wait_for 5 was_hidden
 on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
-check "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
-check "...and on the screen" wait_for 5 window_viewable
+check_unless kwin_x11 "$kwin_keeps" "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
+check "...and on the screen" wait_for 5 window_shown
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
-kill "$watcher" "$other" 2>/dev/null
+unwatch_window; kill "$other" 2>/dev/null
 click_exit
 
 finish

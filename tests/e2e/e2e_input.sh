@@ -90,8 +90,8 @@ presses() {
     stays_put "a right press (the menu) leaves the timer in place" "$window" press_hold 3 "${body[@]}"
 
     drag 1 "${body[@]}"
-    moved_right_down() { local x y; read -r x y < <(pos_of "$window"); ((x > wx + 50 && y > wy + 25)); }
-    check "a held left press with a move drags the timer" wait_for 5 moved_right_down
+    check "a held left press with a move drags the timer 100 x 50, the grabbed point under the pointer" \
+        wait_for 5 is_at "$window" "$((wx + 100)) $((wy + 50))"
     put_back "$window" "$wx $wy"
 
     # The info window: any button drags it, until that button comes up.

@@ -1,24 +1,33 @@
-# Shared by the end-to-end scripts: an X server with openbox (and tint2 unless
-# E2E_NO_TRAY=1), a null PulseAudio sink, a copy of the program in a folder of its own,
-# and small helpers to drive it and read it back.
+# Shared by the end-to-end scripts: a desktop (an X server with a window manager and,
+# unless E2E_NO_TRAY=1, tint2's notification area; or a Wayland session with XWayland),
+# a null PulseAudio sink, a copy of the program in a folder of its own, and small helpers
+# to drive it and read it back.
 #   source "$(dirname "$0")/lib.sh" path/to/brisko-timer
+# E2E_DESKTOP picks the desktop: openbox (the default), xfwm4, kwin_x11, mutter_x11 (no
+# notification area, as stock GNOME), or the Wayland sessions kwin_wayland,
+# mutter_wayland and weston.
 set -uo pipefail
 binary=$(readlink -f "$1")
+desktop=${E2E_DESKTOP:-openbox}
 work=$(mktemp -d)
-# A display number no other X server here uses: scripts run side by side.
-display_number=$((90 + RANDOM % 800))
-while [[ -e /tmp/.X$display_number-lock || -e /tmp/.X11-unix/X$display_number ]]; do
-    display_number=$((90 + RANDOM % 800))
-done
-display=:$display_number
-export DISPLAY=$display
 passed=0
 failed=0
+skipped=0
 pids=()
+timer_pid=
+wm_pid=
+tray_pid=
 
 cleanup() {
+    local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    # Bounded: a process that ignores TERM is killed, never waited for without end.
+    for _ in $(seq 50); do
+        for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && break; pid=; done
+        [[ -z "$pid" ]] && break
+        sleep 0.1
+    done
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
     if ((failed > 0)) && [[ -s "$work/timer.log" ]]; then
         echo "---- timer.log ----"; tail -n 40 "$work/timer.log"
     fi
@@ -35,6 +44,19 @@ check() { # name, command...
     fi
 }
 
+# A check that the named desktops' policy forbids: skipped there, run everywhere else.
+# The name says what the policy is, e.g. "a client cannot raise itself".
+#   check_unless "kwin_wayland mutter_wayland" "policy" "name" command...
+check_unless() { # desktops, policy, name, command...
+    local desktops=$1 policy=$2 name=$3; shift 3
+    if on_desktop $desktops; then
+        echo "SKIP: $name (policy on $desktop: $policy)"; skipped=$((skipped + 1))
+    else
+        check "$name" "$@"
+    fi
+}
+on_desktop() { local d; for d in "$@"; do [[ "$d" == "$desktop" ]] && return 0; done; return 1; }
+
 wait_for() { # seconds, command...
     local deadline=$((SECONDS + $1)); shift
     until "$@"; do
@@ -44,15 +66,66 @@ wait_for() { # seconds, command...
 }
 
 finish() {
-    echo "$passed passed, $failed failed"
+    echo "$passed passed, $failed failed, $skipped skipped ($desktop)"
     ((failed == 0))
 }
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-wait_for 10 xdpyinfo >/dev/null 2>&1 || { echo "no X server"; exit 1; }
-openbox >/dev/null 2>&1 & pids+=($!)
-wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+# The name the window manager gives itself on its _NET_SUPPORTING_WM_CHECK window.
+wm_name() {
+    local check_window
+    check_window=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n1)
+    [[ -n "$check_window" ]] && xprop -id "$check_window" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"$/\1/p'
+}
+# A window manager that died leaves its check window's name behind: the process must
+# live too.
+wm_up() { kill -0 "$wm_pid" 2>/dev/null && [[ "$(wm_name)" == "$wm_expected_name" ]]; }
 
+start_x_server() {
+    # The server picks a free display itself and writes its number when it accepts
+    # connections; without -noreset it would reset when its first client leaves, and a
+    # window manager connecting just then finds no display.
+    local tries
+    for tries in 1 2 3; do
+        : >"$work/displayfd"
+        Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+            3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        if wait_for 10 grep -q '[0-9]' "$work/displayfd"; then
+            export DISPLAY=:$(tr -dc '0-9' <"$work/displayfd")
+            if wait_for 10 xdpyinfo >/dev/null 2>&1; then
+                pids+=("$xvfb_pid")
+                return 0
+            fi
+        fi
+        kill -KILL "$xvfb_pid" 2>/dev/null
+    done
+    return 1
+}
+
+start_window_manager() {
+    local command=() tries
+    case $desktop in
+        openbox) command=(openbox); wm_expected_name=Openbox ;;
+        xfwm4) command=(xfwm4); wm_expected_name=Xfwm4 ;;
+        kwin_x11) command=(kwin_x11); wm_expected_name=KWin ;;
+        mutter_x11) command=(mutter --x11); wm_expected_name=Mutter ;;
+    esac
+    for tries in 1 2 3; do
+        "${command[@]}" >>"$work/wm.log" 2>&1 & wm_pid=$!
+        pids+=("$wm_pid")
+        wait_for 20 wm_up && return 0
+        echo "(the window manager did not come up; starting it again)"
+        kill -KILL "$wm_pid" 2>/dev/null
+    done
+    return 1
+}
+
+xtool_py="$(dirname "${BASH_SOURCE[0]}")/xtool.py"
+xtool() { /usr/bin/python3 "$xtool_py" "$@"; }
+# Whether tint2 is up and holds the notification area of screen 0.
+tray_up() {
+    kill -0 "$tray_pid" 2>/dev/null && [[ "$(xtool owner _NET_SYSTEM_TRAY_S0 2>/dev/null)" != 0x0 ]]
+}
 start_tray() {
     cat >"$work/tint2rc" <<'RC'
 panel_items = TS
@@ -60,15 +133,54 @@ panel_position = bottom center horizontal
 panel_size = 100% 30
 systray_icon_size = 24
 RC
-    tint2 -c "$work/tint2rc" >/dev/null 2>&1 & tray_pid=$!
-    pids+=("$tray_pid")
-    wait_for 10 bash -c "xdotool search --class Tint2 >/dev/null 2>&1"
+    local tries
+    for tries in 1 2 3; do
+        tint2 -c "$work/tint2rc" >>"$work/tint2.log" 2>&1 & tray_pid=$!
+        pids+=("$tray_pid")
+        wait_for 10 tray_up && return 0
+        echo "(the notification area did not come up; starting it again)"
+        kill -KILL "$tray_pid" 2>/dev/null
+    done
+    return 1
 }
-[[ "${E2E_NO_TRAY:-0}" == 1 ]] || start_tray
-xsetroot -solid '#00ff00'
+
+case $desktop in
+    openbox | xfwm4 | kwin_x11 | mutter_x11)
+        start_x_server || { echo "FAIL: no X server"; exit 1; }
+        # KWin and mutter ask the session bus for their settings.
+        eval "$(dbus-launch --sh-syntax)"; pids+=("$DBUS_SESSION_BUS_PID")
+        start_window_manager || { echo "FAIL: $desktop did not start"; tail -n 20 "$work/wm.log"; exit 1; }
+        # Stock GNOME has no notification area.
+        [[ "$desktop" == mutter_x11 ]] && export E2E_NO_TRAY=1
+        if [[ "${E2E_NO_TRAY:-0}" != 1 ]]; then
+            start_tray || { echo "FAIL: no notification area"; exit 1; }
+        fi
+        xsetroot -solid '#00ff00'
+        # A compositing window manager paints its own backdrop over the root window: a
+        # desktop window of the same green is what shows around the timer there.
+        if [[ "$desktop" != openbox ]]; then
+            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' & pids+=($!)
+            wait_for 10 bash -c "xdotool search --onlyvisible --name '^e2e backdrop\$' >/dev/null 2>&1" \
+                || { echo "FAIL: no backdrop"; exit 1; }
+        fi
+        ;;
+    kwin_wayland | mutter_wayland | weston)
+        sessions="$(dirname "${BASH_SOURCE[0]}")/wayland_sessions.sh"
+        if [[ ! -f "$sessions" ]]; then
+            echo "SKIP: no Wayland sessions here ($desktop)"; exit 0
+        fi
+        source "$sessions"
+        start_wayland_session "$desktop" || { echo "FAIL: the $desktop session did not come up"; exit 1; }
+        ;;
+    *) echo "unknown E2E_DESKTOP: $desktop"; exit 2 ;;
+esac
+has_tray() { [[ "${E2E_NO_TRAY:-0}" != 1 ]] && [[ -n "$tray_pid" ]]; }
 
 # Pulse with a null sink, so the real player has somewhere to play.
-export XDG_RUNTIME_DIR="$work/runtime"; mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+# A Wayland session keeps the runtime folder it made: its sockets are there.
+if ! on_desktop kwin_wayland mutter_wayland weston || [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
+    export XDG_RUNTIME_DIR="$work/runtime"; mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+fi
 export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
 have_pulse=0
 if command -v pulseaudio >/dev/null; then
@@ -82,7 +194,6 @@ app="$work/app"
 mkdir -p "$app"
 cp "$binary" "$app/brisko-timer"
 settings="$app/Brisko-Timer.ini"
-timer_pid=
 window=
 
 # A settings file that places the timer at 300, 200, so that no info window opens.
@@ -91,6 +202,11 @@ place_timer() { printf '%s\r\n300\r\n200\r\n\r\n\r\n' "${1:-}" >"$settings"; }
 # Extra environment for the timer (LD_PRELOAD of libfaketime, say) goes in timer_env.
 timer_env=()
 start_timer() {
+    # A window manager that went away would leave the rest of the checks on a bare server.
+    if [[ -n "$wm_pid" ]] && ! wm_up; then
+        echo "(the window manager is gone; starting it again)"
+        start_window_manager || { echo "FAIL: $desktop did not start again"; exit 1; }
+    fi
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
@@ -113,8 +229,59 @@ find_main_window() {
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
 pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# The desktop's green, also under the shadow a compositing window manager casts around
+# a shaped window (mutter's darkens it to #00CC00).
+shows_desktop_at() { # x, y
+    local colour; colour=$(pixel_at "$1" "$2")
+    [[ "$colour" =~ ^#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$ ]] || return 1
+    ((16#${BASH_REMATCH[1]} < 0x30 && 16#${BASH_REMATCH[2]} > 0x90 && 16#${BASH_REMATCH[3]} < 0x30))
+}
+# Minimised, however the window manager shows it: mutter and KWin keep an iconified
+# window mapped, so the map state tells nothing.
+window_minimised() { window_iconic || has_state HIDDEN; }
+# Records what happens to the timer's window from now on: its unmapping, and every state
+# the window manager gives it. A state that lasts only until the next alarm tick shows in
+# the record even when the machine is too busy to poll for it in time.
+watch_window() {
+    : >"$work/structure.log"; : >"$work/states.log"
+    # Appending, so that emptying the records later starts them afresh.
+    xev -id "$window" -event structure >>"$work/structure.log" 2>&1 & pids+=($!); watchers=($!)
+    xprop -spy -id "$window" WM_STATE _NET_WM_STATE >>"$work/states.log" 2>&1 & pids+=($!); watchers+=($!)
+    wait_for 5 test -s "$work/states.log"
+}
+unwatch_window() { kill "${watchers[@]}" 2>/dev/null; }
+forget_watched() { : >"$work/structure.log"; : >"$work/states.log"; }
+# Taken off the screen since the watch began or was last cleared: unmapped, minimised
+# (mapped or not), or hidden some other way.
+was_hidden() {
+    grep -q UnmapNotify "$work/structure.log" || grep -Eq 'Iconic|_NET_WM_STATE_HIDDEN' "$work/states.log" \
+        || hidden_from_view
+}
+# On the screen for the user to see: mapped and not minimised.
+window_shown() { window_viewable && ! window_minimised; }
 active_window() { xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' | head -n1; }
 timer_gone() { ! kill -0 "$timer_pid" 2>/dev/null; }
+process_gone() { ! kill -0 "$1" 2>/dev/null; }
+# Ends a process of ours and reaps it; one that ignores TERM is killed. Never waits
+# without end.
+end_process() { # pid
+    kill -TERM "$1" 2>/dev/null
+    wait_for 10 process_gone "$1" || kill -KILL "$1" 2>/dev/null
+    wait_for 5 process_gone "$1" && wait "$1" 2>/dev/null
+}
+# The exit status of a timer that has ended. One still running is killed at once and
+# reads 255: a failed step fails, it does not hang.
+timer_status() {
+    if timer_gone; then
+        wait "$timer_pid"
+    else
+        kill -KILL "$timer_pid" 2>/dev/null
+        return 255
+    fi
+}
+# Hidden from the user's view: unmapped, or minimised while mapped, or in a frame that
+# is not on the screen.
+hidden_from_view() { ! window_viewable || window_minimised; }
 # Escape as a person presses it: it goes to the active window, which must be the timer.
 stop_timer() {
     xdotool key Escape

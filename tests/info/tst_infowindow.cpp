@@ -370,8 +370,9 @@ private Q_SLOTS:
         const QPoint stays = centred();
         QTest::newRow("background by hand") << u"backgroundPicture"_s << Qt::LeftButton << false << moved << 1;
         QTest::newRow("text by hand") << u"step1Line1"_s << Qt::LeftButton << false << moved << 1;
+        // The window catches up with the pointer before the window manager takes over.
         QTest::newRow("background by the window manager")
-            << u"backgroundPicture"_s << Qt::LeftButton << true << stays << 1;
+            << u"backgroundPicture"_s << Qt::LeftButton << true << moved << 1;
         // The window manager moves with the left button only: other buttons by hand.
         QTest::newRow("background, right button")
             << u"backgroundPicture"_s << Qt::RightButton << true << moved << 0;

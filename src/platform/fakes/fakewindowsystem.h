@@ -20,9 +20,11 @@ public:
     }
     void flash(QWidget *) override { ++flashes; }
     void keepOffTaskbar(QWidget *) override { ++offTaskbarCalls; }
-    bool startSystemMove(QWidget *) override
+    bool startSystemMove(QWidget *window, QPoint pointerPos) override
     {
         ++systemMoves;
+        systemMoveFrom = pointerPos;
+        systemMoveWindowAt = window->pos();
         return systemMoveWorks;
     }
     void setTrayAvailable(bool available) override { trayAvailable = available; }
@@ -72,6 +74,9 @@ public:
     int flashes = 0;
     int offTaskbarCalls = 0;
     int systemMoves = 0;
+    /// The pointer's place and the window's place when the last system move began.
+    QPoint systemMoveFrom;
+    QPoint systemMoveWindowAt;
     bool systemMoveWorks = false;
     bool minimized = false;
     bool trayAvailable = true;

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs the end-to-end scripts under the desktops people use besides openbox (which
+# ./test.sh covers): XFCE's xfwm4, KDE's kwin_x11 and GNOME's mutter on X11 with no
+# notification area, and the Wayland sessions of KWin, mutter and weston through
+# XWayland. Installs their window managers first. Prints a table and fails on any failure.
+#   scripts/e2e-matrix.sh build-tests
+#   E2E_MATRIX_DESKTOPS="xfwm4 mutter_x11" scripts/e2e-matrix.sh build-tests
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-tests}
+binary=$(readlink -f "$build/src/app/brisko-timer")
+[[ -x "$binary" ]] || { echo "no $build/src/app/brisko-timer: build first"; exit 2; }
+
+packages=(xfwm4 kwin-x11 mutter weston kwin-wayland wmctrl)
+missing=()
+for pkg in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if ((${#missing[@]} > 0)); then
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+        --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Which scripts say something under each desktop: the window handling everywhere, the
+# tray where there is one, and a desktop with no notification area under mutter.
+declare -A scripts=(
+    [openbox]="e2e e2e_desktop e2e_notray e2e_input"
+    [xfwm4]="e2e e2e_desktop"
+    [kwin_x11]="e2e e2e_desktop"
+    [mutter_x11]="e2e e2e_notray"
+    [kwin_wayland]="e2e e2e_desktop"
+    [mutter_wayland]="e2e"
+    [weston]="e2e"
+)
+desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wayland weston}
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+results=()
+failures=0
+started=$SECONDS
+for desktop in $desktops; do
+    for script in ${E2E_MATRIX_SCRIPTS:-${scripts[$desktop]}}; do
+        log="$logs/$script-$desktop.log"
+        begun=$SECONDS
+        E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log" 2>&1
+        status=$?
+        took=$((SECONDS - begun))
+        skips=$(grep -c '^SKIP' "$log")
+        if ((status == 0)) && grep -q '^SKIP: no Wayland sessions' "$log"; then
+            result="skip (no session)"
+        elif ((status == 0)); then
+            result="pass"; ((skips > 0)) && result="pass, $skips skipped"
+        else
+            result="FAIL"; failures=$((failures + 1))
+            echo "---- $script under $desktop ----"
+            grep -E '^(FAIL|SKIP)' "$log"; tail -n 15 "$log"
+        fi
+        results+=("$(printf '%-14s %-16s %-22s %4ss' "$script" "$desktop" "$result" "$took")")
+        grep '^SKIP' "$log" | sed "s/^/    $desktop: /"
+    done
+done
+printf '\n%-14s %-16s %-22s %5s\n' script desktop result time
+printf '%s\n' "${results[@]}"
+echo "matrix: $((SECONDS - started)) s, $failures failed"
+((failures == 0))
