@@ -11,7 +11,8 @@ runtime=(qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 testing=(xvfb xauth openbox tint2 xdotool x11-utils x11-xserver-utils imagemagick sox
          pulseaudio pulseaudio-utils
          dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime
-         lintian appstream desktop-file-utils)
+         lintian appstream desktop-file-utils
+         weston xwayland qt6-wayland)
 
 wanted=("${build[@]}" "${runtime[@]}")
 if [[ "${1:-}" == "--tests" ]]; then
