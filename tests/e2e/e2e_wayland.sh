@@ -131,11 +131,21 @@ else
 fi
 
 # ---- XWayland: the egg on the desktop, and an alarm that needs no notification ----
-place_timer
+place_timer "$app/alarm.wav"
 start_notification_server
 start_timer -t0
 check "XWayland: window mapped" test -n "$window"
-check "XWayland: the alarm raises the window" wait_for 5 has_state ABOVE
+if xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE; then
+    check "XWayland: the alarm raises the window" wait_for 5 has_state ABOVE
+else
+    echo "SKIP: XWayland: the alarm raises the window (the window manager keeps no window above)"
+fi
+if ((have_pulse)) && [[ -s "$app/alarm.wav" ]]; then
+    # The alarm has begun once its sound plays; a notification would follow at once.
+    check "XWayland: the alarm plays" wait_for 10 playing
+    no_notice_within_a_second() { ! wait_for 1 grep -q '"Notify"' "$notices"; }
+    check "XWayland: no notification where the window comes in front" no_notice_within_a_second
+fi
 if [[ -n "${outer_display:-}" ]]; then
     read -r x y < <(window_pos)
     desktop_beside_egg() { screenshot "$work/shot.png" && greenish "$(shot_pixel "$work/shot.png" $((x + 5)) $((y + 120)))"; }
@@ -146,7 +156,6 @@ if [[ -n "${outer_display:-}" ]]; then
 else
     check "XWayland: a translucent window (32 bits deep)" bash -c "xwininfo -id $window | grep -q 'Depth: 32'"
 fi
-check "XWayland: no notification where the window comes in front" test "$(noticed)" -eq 0
 click_exit || kill -TERM "$timer_pid"
 wait_for 10 timer_gone
 stop_notification_server
