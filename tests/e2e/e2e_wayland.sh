@@ -106,7 +106,9 @@ if ((have_pulse)) && command -v sox >/dev/null; then
             END { exit !found }'
     }
     not_playing() { ! playing; }
-    check "native Wayland alarm: the sound plays" wait_for 10 playing
+    # The first sound in a fresh home builds GStreamer's plugin registry first, which
+    # takes a loaded machine well over ten seconds.
+    check "native Wayland alarm: the sound plays" wait_for 40 playing
     check "native Wayland alarm: one notification" wait_for 5 bash -c "(( \$(grep -c '\"call\": \"Notify\"' '$notices') == 1 ))"
     notice=$(grep '"call": "Notify"' "$notices" | head -n1)
     echo "notice: $notice"
