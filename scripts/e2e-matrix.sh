@@ -11,7 +11,7 @@ build=${1:-build-tests}
 binary=$(readlink -f "$build/src/app/brisko-timer")
 [[ -x "$binary" ]] || { echo "no $build/src/app/brisko-timer: build first"; exit 2; }
 
-packages=(xfwm4 kwin-x11 mutter weston kwin-wayland wmctrl)
+packages=(xfwm4 kwin-x11 mutter weston xwayland kwin-wayland qt6-wayland wmctrl)
 missing=()
 for pkg in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -29,12 +29,12 @@ fi
 # tray where there is one, and a desktop with no notification area under mutter.
 declare -A scripts=(
     [openbox]="e2e e2e_desktop e2e_notray e2e_input"
-    [xfwm4]="e2e e2e_desktop"
-    [kwin_x11]="e2e e2e_desktop"
-    [mutter_x11]="e2e e2e_notray"
-    [kwin_wayland]="e2e e2e_desktop"
-    [mutter_wayland]="e2e"
-    [weston]="e2e"
+    [xfwm4]="e2e e2e_desktop e2e_compositor"
+    [kwin_x11]="e2e e2e_desktop e2e_compositor"
+    [mutter_x11]="e2e e2e_notray e2e_compositor"
+    [kwin_wayland]="e2e e2e_desktop e2e_compositor e2e_wayland"
+    [mutter_wayland]="e2e e2e_compositor e2e_wayland"
+    [weston]="e2e e2e_compositor e2e_wayland"
 )
 desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wayland weston}
 

@@ -3,6 +3,7 @@
 #include "config.h"
 #include "dialogs.h"
 #include "gstmediaplayer.h"
+#include "notifications.h"
 #include "timerwindow.h"
 #include "services.h"
 #include "shell.h"
@@ -137,7 +138,8 @@ int main(int argc, char *argv[])
     platform::GstMediaPlayer player;
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
-    const platform::Services services{&clock, &windows, &tray, &player, &dialogs, &shell, {}};
+    platform::DesktopNotifications notifications;
+    const platform::Services services{&clock, &windows, &tray, &player, &dialogs, &shell, {}, &notifications};
 
     TimerWindow window(services, parameters, QApplication::applicationDirPath(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));

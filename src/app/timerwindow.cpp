@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "hints.h"
 #include "mediaplayer.h"
+#include "notifications.h"
 #include "picturewidget.h"
 #include "placement.h"
 #include "settingsfile.h"
@@ -20,6 +21,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>
@@ -32,6 +35,42 @@ QString withTrailingSeparator(const QString &dir)
     const QString clean = QDir::cleanPath(dir);
     return clean.endsWith(u'/') ? clean : clean + u'/';
 }
+
+/// The egg's outline in window coordinates: the ellipse the window is cut to.
+QRect eggBounds(QSize window)
+{
+    return {8, 1, window.width() - 6 - 8, window.height() - 1};
+}
+
+/// Lies above every other control of a translucent window and clears what lies outside
+/// the egg, with a smooth edge: the window is then drawn as an egg by a compositor that
+/// honours no X shape, and its rim is not stepped.
+class EggEdge final : public QWidget
+{
+public:
+    explicit EggEdge(QWidget *window)
+        : QWidget(window)
+    {
+        setObjectName(QStringLiteral("eggEdge"));
+        setProperty("skinDecoration", true);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(window->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        // Half a pixel inside the shape, so that its hard edge never cuts the smooth one.
+        QPainterPath outside;
+        outside.addRect(rect());
+        outside.addEllipse(QRectF(eggBounds(size())).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.fillPath(outside, Qt::black);
+    }
+};
 
 } // namespace
 
@@ -57,6 +96,7 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
         m_showInfoOnFirstTick = true;
         move(core::defaultPlacement(m_services.windows->primaryScreen().size(), size()));
     }
+    m_placedAt = pos();
     m_sound->reopen();
     m_startUpTimer->start();
 }
@@ -125,7 +165,15 @@ void TimerWindow::createControls()
     setAlarmColours(false);
 
     setFixedSize(m_backgroundPicture->size());
-    setMask(QRegion(8, 1, width() - 6 - 8, height() - 1, QRegion::Ellipse));
+    // The shape cuts the window where no compositor draws it; under one the window is
+    // translucent and the egg's edge is drawn. The shape stays there too: it keeps
+    // pointer input to the egg (on Wayland it is only that).
+    setMask(QRegion(eggBounds(size()), QRegion::Ellipse));
+    if (m_services.windows->hasCompositor()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAutoFillBackground(false);
+        new EggEdge(this);
+    }
     setWindowIcon(skin::applicationIcon());
 
     // The keyboard's way through the window: only the sink, the target-time box, the time
@@ -197,6 +245,9 @@ void TimerWindow::connectParts()
     connect(m_trayMenu, &TrayMenu::iconLeftPressed, this, &TimerWindow::trayLeftPressed);
     connect(m_trayMenu, &TrayMenu::iconRightPressed, this, &TimerWindow::trayRightPressed);
 
+    if (m_services.notifications)
+        connect(m_services.notifications, &platform::Notifications::actionInvoked, m_sound, &AlarmSound::stop);
+
     connect(m_reminderLine, &SkinEdit::clicked, this, &TimerWindow::moveFocusToSink);
     connect(m_remindLaterButton, &QPushButton::clicked, this, &TimerWindow::startTargetSelection);
     connect(m_startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
@@ -247,6 +298,7 @@ void TimerWindow::loadSettings()
         m_sound->setFileName(*contents.mediaFileName);
     if (!contents.hasPosition())
         return;
+    m_storedPosition = QPoint(*contents.left, *contents.top);
     const QSize screen = m_services.windows->primaryScreen().size();
     const QPoint fallback = core::defaultPlacement(screen, size());
     move(core::acceptCoordinate(contents.left, width(), screen.width(), fallback.x()),
@@ -256,7 +308,13 @@ void TimerWindow::loadSettings()
 void TimerWindow::saveSettings()
 {
     const core::SettingsLocation location(m_appDir, m_userConfigDir);
-    core::writeSettingsFile(location.fileToWrite(), core::serializeSettings(m_sound->fileName(), x(), y()));
+    // Where the window's place is never told (Wayland), the place kept for the next
+    // start on a desktop that does tell is the one read at start, not a made-up 0, 0.
+    QPoint position = pos();
+    if (!m_services.windows->reportsWindowPosition())
+        position = m_storedPosition.value_or(m_placedAt);
+    core::writeSettingsFile(location.fileToWrite(),
+                            core::serializeSettings(m_sound->fileName(), position.x(), position.y()));
 }
 
 void TimerWindow::finishStartUp()

@@ -76,6 +76,8 @@ private:
     void endTargetSelection();
     void onFirstTick();
     void onAlarmTick(bool startSound, core::BlinkCycle::Step step);
+    /// Makes the alarm known where the window cannot come in front by itself.
+    void announceAlarm();
     void onCountingTick(bool soundDue);
     void onTicked(std::int32_t remainingSeconds);
     void setAlarmColours(bool alarm);
@@ -113,6 +115,11 @@ private:
     QWidget *m_focusSink = nullptr;
     QTimer *m_startUpTimer = nullptr;
 
+    /// The position the settings file held, and where the window was placed at start.
+    std::optional<QPoint> m_storedPosition;
+    QPoint m_placedAt;
+    /// An alarm notification is out (where the window cannot come in front).
+    bool m_alarmNoticeShown = false;
     bool m_showInfoOnFirstTick = false;
     std::optional<bool> m_alarmLook; ///< as last applied to the lines
     bool m_started = false;

@@ -3,6 +3,7 @@
 #include "buttonpanel.h"
 #include "alarmsound.h"
 #include "infodialog.h"
+#include "notifications.h"
 #include "picturewidget.h"
 #include "shell.h"
 #include "skinedit.h"
@@ -12,6 +13,8 @@
 #include "windowsystem.h"
 
 #include <QPushButton>
+
+#include <utility>
 
 namespace {
 constexpr qsizetype maxToolTipLength = 63;
@@ -104,16 +107,35 @@ void TimerWindow::onAlarmTick(bool startSound, core::BlinkCycle::Step step)
     m_services.windows->setTopmost(this, true);
     m_services.windows->restoreApplication();
     keepOffTaskbar();
-    if (startSound)
+    if (startSound) {
         m_sound->play();
+        announceAlarm();
+    }
     setAlarmColours(step.alarmLook);
     m_blinkPicture->setVisible(step.alarmLook);
     if (step.flash)
         m_services.windows->flash(this);
 }
 
+void TimerWindow::announceAlarm()
+{
+    // Where the window can come in front, it does that at every alarm tick.
+    if (m_services.windows->canRaiseWindows())
+        return;
+    // Otherwise the compositor is asked to activate it (it may only mark it as asking
+    // for attention), and a notification tells of the alarm wherever the user looks.
+    m_services.windows->bringToFront(this);
+    if (!m_services.notifications)
+        return;
+    m_services.notifications->show(QStringLiteral("MP3 Brisko Timer"), m_reminderLine->text(),
+                                   QStringLiteral("Stop"));
+    m_alarmNoticeShown = true;
+}
+
 void TimerWindow::onCountingTick(bool soundDue)
 {
+    if (std::exchange(m_alarmNoticeShown, false) && m_services.notifications)
+        m_services.notifications->withdraw();
     setAlarmColours(false);
     m_blinkPicture->hide();
     if (soundDue)

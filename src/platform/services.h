@@ -7,6 +7,7 @@ namespace platform {
 class Clock;
 class Dialogs;
 class MediaPlayer;
+class Notifications;
 class Shell;
 class TrayIcon;
 class WindowSystem;
@@ -31,6 +32,8 @@ struct Services
     Dialogs *dialogs = nullptr;
     Shell *shell = nullptr;
     WebAddresses web;
+    /// May be missing: the alarm then shows no notification.
+    Notifications *notifications = nullptr;
 };
 
 } // namespace platform

@@ -83,6 +83,17 @@ QtTrayIcon::~QtTrayIcon()
 void QtTrayIcon::add(const QIcon &icon, const QString &toolTip)
 {
     remove();
+    m_wanted = {icon, toolTip};
+    // Off X11, Qt's stand-in for a missing notification area is the X11 one, which
+    // complains of a signal only X11 has and never shows anything.
+    if (!m_available && QGuiApplication::platformName() != u"xcb")
+        return;
+    show();
+}
+
+void QtTrayIcon::show()
+{
+    const auto &[icon, toolTip] = *m_wanted;
     m_icon = new QSystemTrayIcon(icon, this);
     m_icon->setToolTip(toolTip);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -92,12 +103,15 @@ void QtTrayIcon::add(const QIcon &icon, const QString &toolTip)
 
 void QtTrayIcon::modify(const QString &toolTip)
 {
+    if (m_wanted)
+        m_wanted->second = toolTip;
     if (m_icon && m_icon->toolTip() != toolTip)
         m_icon->setToolTip(toolTip);
 }
 
 void QtTrayIcon::remove()
 {
+    m_wanted.reset();
     if (!m_icon)
         return;
     m_icon->hide();
@@ -138,6 +152,8 @@ void QtTrayIcon::checkAvailability()
     if (available == m_available)
         return;
     m_available = available;
+    if (available && m_wanted && !m_icon)
+        show();
     Q_EMIT availabilityChanged(available);
 }
 

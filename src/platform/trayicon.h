@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class QAbstractNativeEventFilter;
 class QSystemTrayIcon;
 
@@ -47,12 +50,15 @@ public:
     [[nodiscard]] bool isAvailable() const override { return m_available; }
 
 private:
+    void show();
     void onActivated(int reason);
     /// Looks again whether there is a notification area, once the event loop is free.
     void scheduleAvailabilityCheck();
     void checkAvailability();
 
     QSystemTrayIcon *m_icon = nullptr;
+    /// The icon and tooltip asked for, shown once there is a notification area.
+    std::optional<std::pair<QIcon, QString>> m_wanted;
     bool m_available = false;
     bool m_checkScheduled = false;
     QAbstractNativeEventFilter *m_trayWatcher = nullptr;

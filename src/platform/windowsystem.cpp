@@ -726,4 +726,48 @@ QPoint QtWindowSystem::cursorPos() const
     return QCursor::pos();
 }
 
+namespace {
+bool onNativeWayland()
+{
+    return QGuiApplication::platformName().startsWith(u"wayland");
+}
+} // namespace
+
+bool QtWindowSystem::reportsWindowPosition() const
+{
+    return !onNativeWayland();
+}
+
+bool QtWindowSystem::canRaiseWindows() const
+{
+    return !onNativeWayland();
+}
+
+bool QtWindowSystem::hasCompositor() const
+{
+    if (onNativeWayland())
+        return true;
+#if BRISKO_HAVE_XCB
+    // A compositing manager owns the selection _NET_WM_CM_S<screen>.
+    if (xcb_connection_t *c = x11Connection()) {
+        char *host = nullptr;
+        int display = 0;
+        int screen = 0;
+        if (!xcb_parse_display(nullptr, &host, &display, &screen))
+            screen = 0;
+        free(host);
+        const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+        const xcb_atom_t selection = internAtom(c, name.constData());
+        if (selection == XCB_ATOM_NONE)
+            return false;
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+        const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
+        free(reply);
+        return owned;
+    }
+#endif
+    return false;
+}
+
 } // namespace platform

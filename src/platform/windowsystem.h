@@ -50,6 +50,16 @@ public:
 
     [[nodiscard]] virtual QRect primaryScreen() const = 0;
     [[nodiscard]] virtual QPoint cursorPos() const = 0;
+
+    /// Whether the program learns where its windows are: a Wayland client never does, and
+    /// reads its own position as 0, 0.
+    [[nodiscard]] virtual bool reportsWindowPosition() const = 0;
+    /// Whether the program may put its window in front of the others and keep it there.
+    /// Wayland gives that to no client: the alarm has to reach the user some other way.
+    [[nodiscard]] virtual bool canRaiseWindows() const = 0;
+    /// Whether a compositor draws the windows, so that a window may be translucent.
+    /// Asked once, before the main window is first shown.
+    [[nodiscard]] virtual bool hasCompositor() const = 0;
 };
 
 class QtWindowSystem final : public WindowSystem
@@ -70,6 +80,9 @@ public:
     void bringToFront(QWidget *window) override;
     [[nodiscard]] QRect primaryScreen() const override;
     [[nodiscard]] QPoint cursorPos() const override;
+    [[nodiscard]] bool reportsWindowPosition() const override;
+    [[nodiscard]] bool canRaiseWindows() const override;
+    [[nodiscard]] bool hasCompositor() const override;
 
 private:
     class ActivationWatcher;

@@ -13,6 +13,9 @@ bool isAccessibleChild(const QWidget *child)
 {
     if (child->isWindow() || qobject_cast<const QMenu *>(child) || qobject_cast<const QFocusFrame *>(child))
         return false;
+    // Drawing aids of the skin (the egg's edge) are nothing a screen reader could name.
+    if (child->property("skinDecoration").toBool())
+        return false;
     const auto *picture = qobject_cast<const PictureWidget *>(child);
     return !picture || picture->accessible() != PictureWidget::Accessible::Hidden;
 }

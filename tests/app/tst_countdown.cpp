@@ -63,6 +63,8 @@ private Q_SLOTS:
     void rendering();
     void blinkCycleCarriesOverToTheNextAlarm();
     void alarmRaisesRestoresAndPlaysOncePerArrival();
+    void alarmNotifiesWhereTheWindowCannotComeInFront_data();
+    void alarmNotifiesWhereTheWindowCannotComeInFront();
     void ticksWhenTheShownCountChanges();
     void preparesTheSoundJustBeforeZero();
 };
@@ -247,6 +249,69 @@ void TestCountdown::alarmRaisesRestoresAndPlaysOncePerArrival()
     f.tickAfter(1000);
     f.tickAfter(300);
     QCOMPARE(f.player.plays, 2);
+}
+
+void TestCountdown::alarmNotifiesWhereTheWindowCannotComeInFront_data()
+{
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("X11") << false << QStringList{u"-t5"_qs} << QString();
+    QTest::newRow("Wayland") << true << QStringList{u"-t5"_qs} << u"Brisko!"_qs;
+    QTest::newRow("Wayland, reminder") << true << QStringList{u"-t5"_qs, u"-sTea_<b>&_cake"_qs}
+                                       << u"Tea <b>& cake"_qs;
+}
+
+void TestCountdown::alarmNotifiesWhereTheWindowCannotComeInFront()
+{
+    QFETCH(bool, wayland);
+    QFETCH(QStringList, parameters);
+    QFETCH(QString, body);
+
+    WindowFixture f;
+    f.windows.wayland = wayland;
+    f.writeSettings(knownSettings);
+    TimerWindow &w = f.start(parameters);
+    ui::alarmSound(w)->dropFiles({u"/sounds/bell.mp3"_qs});
+    ui::countdown(w)->setRemainingSeconds(1);
+    f.tickAfter(0);
+    f.tickAfter(1000); // reaches zero
+    const int broughtBefore = f.windows.broughtToFront;
+    for (int i = 0; i < 6; ++i)
+        f.tickAfter(300); // alarm ticks
+    QVERIFY(ui::alarmSound(w)->isPlaying());
+
+    if (!wayland) {
+        // The window comes in front by itself: nothing else is asked for.
+        QVERIFY(f.notifications.shown.isEmpty());
+        QCOMPARE(f.windows.broughtToFront, broughtBefore);
+        return;
+    }
+    // Once per arrival at zero: the compositor asked to activate it, one notification.
+    QCOMPARE(f.windows.broughtToFront, broughtBefore + 1);
+    QCOMPARE(f.windows.broughtForward, &w);
+    QCOMPARE(f.notifications.shown.size(), 1);
+    QCOMPARE(f.notifications.shown.at(0).title, u"MP3 Brisko Timer"_qs);
+    QCOMPARE(f.notifications.shown.at(0).body, body);
+    QCOMPARE(f.notifications.shown.at(0).actionText, u"Stop"_qs);
+
+    // Its action stops the sound; the alarm goes on, and asks no more.
+    f.notifications.invokeAction();
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
+    f.tickAfter(300);
+    QVERIFY(!ui::alarmSound(w)->isPlaying());
+    QCOMPARE(f.notifications.shown.size(), 1);
+
+    // A new count ends the alarm and takes the notification back; the next alarm has one
+    // of its own.
+    ui::countdown(w)->setRemainingSeconds(1);
+    f.tickAfter(300);
+    QVERIFY(!f.notifications.showing);
+    QCOMPARE(f.notifications.withdrawals, 1);
+    f.tickAfter(1000);
+    f.tickAfter(300);
+    QCOMPARE(f.notifications.shown.size(), 2);
 }
 
 void TestCountdown::ticksWhenTheShownCountChanges()

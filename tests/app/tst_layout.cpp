@@ -54,6 +54,8 @@ private Q_SLOTS:
     void pointBelongsToTopmostControl_data();
     void pointBelongsToTopmostControl();
     void picturesMatchTheScreenDensity();
+    void eggIsDrawnWithAlphaUnderACompositor_data();
+    void eggIsDrawnWithAlphaUnderACompositor();
     void longLinesShowTheirBeginning_data();
     void longLinesShowTheirBeginning();
 
@@ -183,6 +185,53 @@ void TestLayout::picturesMatchTheScreenDensity()
         QVERIFY(!p->isNull());
         QCOMPARE(p->devicePixelRatio(), ratio > 1.0 ? 2.0 : 1.0);
         QCOMPARE(p->deviceIndependentSize().toSize(), p == &plusFiveHover ? QSize(56, 56) : QSize(188, 242));
+    }
+}
+
+void TestLayout::eggIsDrawnWithAlphaUnderACompositor_data()
+{
+    QTest::addColumn<bool>("compositor");
+    QTest::addColumn<bool>("wayland");
+    QTest::newRow("X11 without a compositor") << false << false;
+    QTest::newRow("X11 with a compositor") << true << false;
+    QTest::newRow("Wayland") << false << true;
+}
+
+void TestLayout::eggIsDrawnWithAlphaUnderACompositor()
+{
+    QFETCH(bool, compositor);
+    QFETCH(bool, wayland);
+
+    WindowFixture f;
+    f.windows.compositor = compositor;
+    f.windows.wayland = wayland;
+    TimerWindow &w = f.start();
+    const bool translucent = compositor || wayland;
+    QCOMPARE(w.testAttribute(Qt::WA_TranslucentBackground), translucent);
+    // The shape stays either way: where a compositor ignores it, it still keeps the
+    // pointer to the egg.
+    QCOMPARE(w.mask(), QRegion(8, 1, 174, 241, QRegion::Ellipse));
+
+    const QImage image = w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const auto alphaAt = [&](int x, int y) {
+        const qreal ratio = image.devicePixelRatio();
+        return qAlpha(image.pixel(int(x * ratio), int(y * ratio)));
+    };
+    // Without a compositor the shape alone cuts the window: what it draws is opaque.
+    const int outside = translucent ? 0 : 255;
+    for (const QPoint p : {QPoint(0, 0), QPoint(5, 120), QPoint(187, 241), QPoint(183, 121), QPoint(22, 233)})
+        QCOMPARE(alphaAt(p.x(), p.y()), outside);
+    for (const QPoint p : {QPoint(94, 121), QPoint(12, 121), QPoint(94, 3), QPoint(94, 239)})
+        QCOMPARE(alphaAt(p.x(), p.y()), 255);
+    // A smooth rim: at mid height, a pixel at the left edge is neither in nor out.
+    if (translucent) {
+        const qreal ratio = image.devicePixelRatio();
+        bool partial = false;
+        for (int x = int(6 * ratio); x < int(11 * ratio); ++x) {
+            const int alpha = qAlpha(image.pixel(x, int(121 * ratio)));
+            partial = partial || (alpha > 0 && alpha < 255);
+        }
+        QVERIFY(partial);
     }
 }
 

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void remembersSound_data();
     void remembersSound();
     void positionAndSoundSurviveARestart();
+    void placeIsKeptWhereThePlatformNeverTellsIt_data();
+    void placeIsKeptWhereThePlatformNeverTellsIt();
     void soundNameThatIsNotTextSurvivesByteForByte();
     void unwritableProgramFolderUsesUserFolder();
 };
@@ -170,6 +172,44 @@ void TestWindowSettings::positionAndSoundSurviveARestart()
     QCOMPARE(ui::soundLine(again)->text(), u" bell.wav"_qs);
     QVERIFY(ui::playSoundAction(again)->isChecked());
     QVERIFY(ui::alarmSound(again)->isLoaded());
+}
+
+void TestWindowSettings::placeIsKeptWhereThePlatformNeverTellsIt_data()
+{
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QByteArray>("written");
+
+    // The window reads its place as 0, 0 on Wayland, wherever the compositor put it.
+    QTest::newRow("X11: where it is") << false << QByteArray("\r\n300\r\n200\r\n\r\n\r\n")
+                                      << QByteArray("\r\n0\r\n0\r\n\r\n\r\n");
+    QTest::newRow("Wayland: the stored place") << true << QByteArray("\r\n300\r\n200\r\n\r\n\r\n")
+                                               << QByteArray("\r\n300\r\n200\r\n\r\n\r\n");
+    // A place off this screen may fit the next one: it is not for Wayland to judge.
+    QTest::newRow("Wayland: a stored place off the screen") << true << QByteArray("\r\n5000\r\n-7\r\n")
+                                                            << QByteArray("\r\n5000\r\n-7\r\n\r\n\r\n");
+    // Nothing stored: the place the window was given at start (1366 x 768 screen).
+    QTest::newRow("Wayland: first start") << true << QByteArray() << QByteArray("\r\n248\r\n263\r\n\r\n\r\n");
+    QTest::newRow("Wayland: no place in the file") << true << QByteArray("\r\nabc\r\n200\r\n")
+                                                   << QByteArray("\r\n1505\r\n37\r\n\r\n\r\n");
+}
+
+void TestWindowSettings::placeIsKeptWhereThePlatformNeverTellsIt()
+{
+    QFETCH(bool, wayland);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, written);
+
+    WindowFixture f;
+    InfoWindowsGuard infoWindows;
+    f.windows.wayland = wayland;
+    if (!stored.isNull())
+        f.writeSettings(stored);
+    TimerWindow &w = f.start();
+    f.tickAfter(0);
+    w.move(0, 0);
+    w.close();
+    QCOMPARE(readAll(f.appDir.filePath(settingsName)), written);
 }
 
 void TestWindowSettings::soundNameThatIsNotTextSurvivesByteForByte()

@@ -6,6 +6,7 @@
 #include "fakeclock.h"
 #include "fakedialogs.h"
 #include "fakemediaplayer.h"
+#include "fakenotifications.h"
 #include "fakeshell.h"
 #include "faketrayicon.h"
 #include "controls.h"
@@ -30,6 +31,7 @@ struct WindowFixture
     platform::FakeMediaPlayer player;
     platform::FakeDialogs dialogs;
     platform::FakeShell shell;
+    platform::FakeNotifications notifications;
     QTemporaryDir appDir;
     QTemporaryDir userDir;
     std::unique_ptr<TimerWindow> window;
@@ -44,7 +46,7 @@ struct WindowFixture
 
     [[nodiscard]] platform::Services services()
     {
-        return {&clock, &windows, &tray, &player, &dialogs, &shell, {}};
+        return {&clock, &windows, &tray, &player, &dialogs, &shell, {}, &notifications};
     }
 
     /// Writes a settings file beside the "executable" before the window is made.

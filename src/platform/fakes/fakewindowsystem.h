@@ -68,6 +68,9 @@ public:
     }
     [[nodiscard]] QRect primaryScreen() const override { return screen; }
     [[nodiscard]] QPoint cursorPos() const override { return cursor; }
+    [[nodiscard]] bool reportsWindowPosition() const override { return !wayland; }
+    [[nodiscard]] bool canRaiseWindows() const override { return !wayland; }
+    [[nodiscard]] bool hasCompositor() const override { return compositor || wayland; }
 
     bool topmost = false;
     QList<bool> topmostCalls;
@@ -86,6 +89,9 @@ public:
     QWidget *broughtForward = nullptr; ///< the window last named, or none for the last active
     QRect screen{0, 0, 1366, 768};
     QPoint cursor{100, 100};
+    /// A native Wayland session: no positions, no raising, always composited.
+    bool wayland = false;
+    bool compositor = false;
 
 private:
     QWidget *m_main = nullptr;

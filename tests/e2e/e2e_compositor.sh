@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# End-to-end: the egg on the desktop lib.sh started. Where a compositing manager runs,
+# the window is translucent and the desktop shows around the egg; where none runs, the
+# X shape cuts it as before. Checked against a desktop window of one known colour.
+#   tests/e2e/e2e_compositor.sh path/to/brisko-timer
+source "$(dirname "$0")/lib.sh" "$1"
+here=$(dirname "$0")
+xhelper() { /usr/bin/python3 "$here/xdesktop.py" "$@"; }
+
+# A desktop window of a known colour: compositing managers paint their own backdrop over
+# the root window's.
+/usr/bin/python3 "$here/xdesktop.py" desktop 00ff00 >"$work/desktop.id" & pids+=($!)
+wait_for 5 test -s "$work/desktop.id"
+
+composited=0
+xhelper compositor && composited=1
+echo "desktop: ${E2E_DESKTOP:-openbox}, compositor: $composited${WAYLAND_DISPLAY:+, XWayland}"
+
+place_timer
+start_timer
+check "window mapped" test -n "$window"
+depth=$(xwininfo -id "$window" | awk '/Depth:/ {print $2}')
+if ((composited)); then
+    check "under a compositor: a translucent window (32 bits deep)" test "$depth" = 32
+else
+    check "without a compositor: an opaque window (24 bits deep)" test "$depth" = 24
+fi
+
+# XWayland's root window holds no picture of what the compositor shows.
+if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
+    read -r x y < <(window_pos)
+    desktop_beside_egg() { [[ "$(pixel_at $((x + 5)) $((y + 120)))" == "#00FF00" ]]; }
+    # Up to its lower corner, which kwin's and mutter's shadows leave alone.
+    desktop_below_egg() { [[ "$(pixel_at $((x + 22)) $((y + 236)))" == "#00FF00" ]]; }
+    check "outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
+    check "beside the lower keys shows the desktop" wait_for 5 desktop_below_egg
+    check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
+    [[ -n "${E2E_SHOTS:-}" ]] && import -window root "$E2E_SHOTS/compositor-${E2E_DESKTOP:-openbox}.png"
+else
+    echo "SKIP: the look on XWayland (no screenshot of the compositor here)"
+fi
+click_exit
+
+finish

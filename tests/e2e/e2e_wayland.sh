@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# End-to-end in a Wayland session: the timer on Qt's native Wayland platform and on
+# XWayland. Its egg against a desktop of one colour, the place it keeps when Wayland
+# never tells it, and an alarm that reaches the user through a desktop notification
+# where the window may not come in front.
+#   tests/e2e/e2e_wayland.sh path/to/brisko-timer
+# Runs in the Wayland session lib.sh started (E2E_DESKTOP=kwin_wayland, mutter_wayland,
+# weston); on the default desktop it starts a weston of its own, nested in an X server
+# so that screenshots show what it shows.
+source "$(dirname "$0")/lib.sh" "$1"
+here=$(dirname "$0")
+
+skip() { echo "SKIP: $*"; finish; exit 0; }
+session=${E2E_DESKTOP:-openbox}
+if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
+    case "$session" in
+        openbox) session=weston ;;
+        kwin_wayland | mutter_wayland | weston) ;;
+        *) skip "needs a Wayland session, not $session" ;;
+    esac
+    compositor=${session%_wayland}
+    for tool in "$compositor" Xwayland; do
+        command -v "$tool" >/dev/null || skip "no $tool to run a Wayland session"
+    done
+    source "$here/wayland_sessions.sh"
+    start_wayland_session "$session" || { echo "FAIL: $session did not start"; exit 1; }
+fi
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+    skip "Qt's Wayland platform is not installed"
+echo "session: $session, XWayland at $DISPLAY, Wayland at $WAYLAND_DISPLAY"
+
+# ---- a notification server of our own on the session's bus ----
+notices="$work/notices.log"
+start_notification_server() { # [--markup]
+    : >"$notices"
+    /usr/bin/python3 "$here/notifications.py" "$notices" "$@" & notifier=$!
+    pids+=("$notifier")
+    wait_for 10 grep -q '"ready"' "$notices"
+}
+stop_notification_server() { kill "$notifier" 2>/dev/null; }
+noticed() { grep -c '"call": "Notify"' "$notices"; }
+
+# What the compositor shows, where a screenshot can be had: weston nested in an X server.
+screenshot() { [[ -n "${outer_display:-}" ]] && DISPLAY=$outer_display import -window root "$1" 2>/dev/null; }
+shot_pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# The desktop is pure green; a little of a window's shadow may darken it.
+greenish() {
+    local c=$1 r g b
+    r=$((16#${c:1:2})) g=$((16#${c:3:2})) b=$((16#${c:5:2}))
+    ((g > r + 64 && g > b + 64))
+}
+# The box around everything that is not the desktop, as "width height left top".
+drawn_box() {
+    convert "$1" -crop 1000x740+0+0 +repage -fuzz 10% -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tr -d '+'
+}
+egg_shown() { screenshot "$work/shot.png" && read -r w h _ < <(drawn_box "$work/shot.png") && ((w > 150 && h > 200)); }
+# Out of the way of the egg and of the box above.
+[[ -n "${outer_display:-}" ]] && DISPLAY=$outer_display xdotool mousemove 1020 765
+
+native=(QT_QPA_PLATFORM=wayland)
+start_native() {
+    (cd "$app" && exec env "${native[@]}" "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) &
+    timer_pid=$!
+    pids+=("$timer_pid")
+}
+# The compositor configured the window and the program answered: it is on the screen.
+native_shown() { grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/timer.log"; }
+
+# ---- native Wayland: the egg, the place kept, and no X11-only warning ----
+place_timer
+: >"$work/timer.log"
+timer_env=(WAYLAND_DEBUG=client)
+start_native
+timer_env=()
+check "native Wayland: the window shows" wait_for 10 native_shown
+if [[ -n "${outer_display:-}" ]]; then
+    check "native Wayland: the egg is on the screen" wait_for 10 egg_shown
+    read -r w h left top < <(drawn_box "$work/shot.png")
+    echo "drawn at $left,$top, $w x $h"
+    check "native Wayland: the desktop shows at the corners of the egg's box" bash -c \
+        "$(declare -f shot_pixel greenish); greenish \$(shot_pixel $work/shot.png $((left + 3)) $((top + 3))) &&
+         greenish \$(shot_pixel $work/shot.png $((left + w - 4)) $((top + h - 4)))"
+    check "native Wayland: the egg is drawn inside" bash -c \
+        "$(declare -f shot_pixel greenish); ! greenish \$(shot_pixel $work/shot.png $((left + w / 2)) $((top + h / 2)))"
+    cp "$work/shot.png" "${E2E_SHOTS:-$work}/wayland-native.png" 2>/dev/null
+else
+    echo "SKIP: native Wayland egg look (no screenshot of $session for a client)"
+fi
+kill -TERM "$timer_pid"
+check "native Wayland: closes on SIGTERM" wait_for 10 timer_gone
+check "native Wayland: the stored place 300, 200 is kept" \
+    cmp "$settings" <(printf '\r\n300\r\n200\r\n\r\n\r\n')
+check "native Wayland: no warning of X11's tray signal" bash -c "! grep -q systemTrayWindowChanged '$work/timer.log'"
+
+# ---- native Wayland: the alarm notifies, and its action stops the sound ----
+if ((have_pulse)) && command -v sox >/dev/null; then
+    sox -n -r 22050 -c 1 "$app/alarm.wav" synth 20 sine 880 vol 0.3
+    place_timer "$app/alarm.wav"
+    start_notification_server
+    start_native -t0 '-sTea_<b>&_cake'
+    # A stopped sound keeps its stream a while, paused ("corked").
+    playing() {
+        pactl list sink-inputs | awk -v pid="\"$timer_pid\"" '
+            /^Sink Input/ { corked = "" } /Corked:/ { corked = $2 }
+            $0 ~ "application.process.id = " pid && corked == "no" { found = 1 }
+            END { exit !found }'
+    }
+    not_playing() { ! playing; }
+    # The first sound in a fresh home builds GStreamer's plugin registry first, which
+    # takes a loaded machine well over ten seconds.
+    check "native Wayland alarm: the sound plays" wait_for 40 playing
+    check "native Wayland alarm: one notification" wait_for 5 bash -c "(( \$(grep -c '\"call\": \"Notify\"' '$notices') == 1 ))"
+    notice=$(grep '"call": "Notify"' "$notices" | head -n1)
+    echo "notice: $notice"
+    check "native Wayland alarm: it names the timer" grep -q '"summary": "MP3 Brisko Timer"' <<<"$notice"
+    check "native Wayland alarm: it shows the reminder as plain text" grep -qF '"body": "Tea <b>& cake"' <<<"$notice"
+    check "native Wayland alarm: it offers Stop" grep -qF '"actions": ["stop", "Stop"]' <<<"$notice"
+    kill -USR1 "$notifier"
+    check "native Wayland alarm: Stop in the notification stops the sound" wait_for 5 not_playing
+    check "native Wayland alarm: no second notification while it rings" test "$(noticed)" -eq 1
+    kill -TERM "$timer_pid"; wait_for 10 timer_gone
+    stop_notification_server
+
+    # A server that reads markup in bodies gets the reminder escaped.
+    start_notification_server --markup
+    start_native -t0 '-sTea_<b>&_cake'
+    check "native Wayland alarm: markup servers get the reminder escaped" wait_for 10 \
+        grep -qF '"body": "Tea &lt;b&gt;&amp; cake"' "$notices"
+    kill -TERM "$timer_pid"; wait_for 10 timer_gone
+    stop_notification_server
+else
+    echo "SKIP: native Wayland alarm (no PulseAudio or sox)"
+fi
+
+# ---- XWayland: the egg on the desktop, and an alarm that needs no notification ----
+place_timer "$app/alarm.wav"
+start_notification_server
+start_timer -t0
+check "XWayland: window mapped" test -n "$window"
+if xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE; then
+    check "XWayland: the alarm raises the window" wait_for 5 has_state ABOVE
+else
+    echo "SKIP: XWayland: the alarm raises the window (the window manager keeps no window above)"
+fi
+if ((have_pulse)) && [[ -s "$app/alarm.wav" ]]; then
+    # The alarm has begun once its sound plays; a notification would follow at once.
+    check "XWayland: the alarm plays" wait_for 10 playing
+    no_notice_within_a_second() { ! wait_for 1 grep -q '"Notify"' "$notices"; }
+    check "XWayland: no notification where the window comes in front" no_notice_within_a_second
+fi
+if [[ -n "${outer_display:-}" ]]; then
+    read -r x y < <(window_pos)
+    desktop_beside_egg() { screenshot "$work/shot.png" && greenish "$(shot_pixel "$work/shot.png" $((x + 5)) $((y + 120)))"; }
+    check "XWayland: outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
+    cp "$work/shot.png" "${E2E_SHOTS:-$work}/wayland-xwayland.png" 2>/dev/null
+    check "XWayland: inside the ellipse shows the skin" bash -c \
+        "$(declare -f shot_pixel greenish); ! greenish \$(shot_pixel $work/shot.png $((x + 94)) $((y + 120)))"
+else
+    check "XWayland: a translucent window (32 bits deep)" bash -c "xwininfo -id $window | grep -q 'Depth: 32'"
+fi
+click_exit || kill -TERM "$timer_pid"
+wait_for 10 timer_gone
+stop_notification_server
+
+finish

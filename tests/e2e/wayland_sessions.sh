@@ -1,0 +1,161 @@
+# Wayland sessions for the end-to-end scripts, each with XWayland for X clients.
+#   source tests/e2e/wayland_sessions.sh
+#   start_wayland_session kwin_wayland|mutter_wayland|weston
+# Needs $work (a scratch folder) and the array pids from lib.sh. Exports DISPLAY (the
+# session's XWayland), WAYLAND_DISPLAY, XDG_RUNTIME_DIR and, where the session needs
+# one, XAUTHORITY; appends the session's processes to pids. Returns non-zero, having
+# said why, when the session did not come up in time.
+# For weston it also sets outer_display: the X server weston draws into, whose root
+# window screenshots show what weston shows.
+
+_session_wait() { # seconds, command...
+    local deadline=$((SECONDS + $1)); shift
+    until "$@"; do
+        ((SECONDS >= deadline)) && return 1
+        sleep 0.1
+    done
+}
+
+# A free X display number (its lock and socket both absent).
+_session_free_display() {
+    local n=$((90 + RANDOM % 800))
+    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((90 + RANDOM % 800)); done
+    echo "$n"
+}
+
+# The X display a log names ("... display :3", "DISPLAY=:3"), once it is written.
+_session_display_in_log() {
+    grep -aoE '(display|DISPLAY[= ])[ =]*:[0-9]+' "$1" 2>/dev/null | grep -oE ':[0-9]+' | tail -n1
+}
+
+# True once the X server at $1 answers and has a window manager that says so.
+_session_x_ready() {
+    DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# The session's runtime folder, socket name and a session bus of its own: compositors
+# register services there, and another session's must not answer them.
+_session_runtime() {
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export WAYLAND_DISPLAY="wayland-e2e-$$-$RANDOM"
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    pids+=("$(sed -n 2p <<<"$bus")")
+}
+
+# The display of the XWayland that process $1 started, from that server's command line.
+_session_xwayland_of() {
+    pgrep -a -P "$1" Xwayland | grep -oE ' :[0-9]+' | head -n1 | tr -d ' '
+}
+
+_session_up() { # log, wait in seconds: the Wayland socket and a managed XWayland
+    local log=$1 seconds=$2
+    if ! _session_wait "$seconds" test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"; then
+        echo "no Wayland socket $WAYLAND_DISPLAY"; tail -n 20 "$log"; return 1
+    fi
+    local x=
+    _session_wait "$seconds" bash -c "grep -aqE '(display|DISPLAY[= ])[ =]*:[0-9]+' '$log'" &&
+        x=$(_session_display_in_log "$log")
+    if [[ -z "$x" ]]; then
+        echo "no XWayland display in $log"; tail -n 20 "$log"; return 1
+    fi
+    export DISPLAY=$x
+    # XWayland starts when the first X client connects: this one waits for it.
+    if ! _session_wait "$seconds" _session_x_ready "$DISPLAY"; then
+        echo "XWayland at $DISPLAY has no window manager"; tail -n 20 "$log"; return 1
+    fi
+}
+
+start_kwin_wayland() {
+    _session_runtime || return 1
+    local kwin=kwin_wayland
+    # The packaged binary carries a file capability (CAP_SYS_RESOURCE); a sandbox with
+    # no_new_privs refuses to run it. A copy has none, and must keep its name.
+    if ! kwin_wayland --version >/dev/null 2>&1; then
+        mkdir -p "$work/kwin"
+        cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
+        kwin="$work/kwin/kwin_wayland"
+    fi
+    local log="$work/kwin_wayland.log"
+    env KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
+        "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1024 --height 768 \
+        --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
+    local compositor=$!
+    pids+=("$compositor")
+    _session_wait 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || {
+        echo "kwin_wayland did not start"; tail -n 20 "$log"; return 1
+    }
+    # kwin names its XWayland's display nowhere but on that server's command line.
+    local x=
+    _session_wait 20 bash -c "pgrep -P $compositor Xwayland >/dev/null" &&
+        x=$(_session_xwayland_of "$compositor")
+    [[ -n "$x" ]] || { echo "kwin_wayland started no XWayland"; tail -n 20 "$log"; return 1; }
+    export DISPLAY=$x
+    _session_wait 20 _session_x_ready "$DISPLAY" || {
+        echo "kwin_wayland's XWayland at $DISPLAY is not managed"; tail -n 20 "$log"; return 1
+    }
+}
+
+start_mutter_wayland() {
+    _session_runtime || return 1
+    local log="$work/mutter.log"
+    mutter --wayland --headless --virtual-monitor 1024x768 --wayland-display "$WAYLAND_DISPLAY" \
+        >"$log" 2>&1 </dev/null &
+    local compositor=$!
+    pids+=("$compositor")
+    _session_wait 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || {
+        echo "mutter did not start"; tail -n 20 "$log"; return 1
+    }
+    local x=
+    _session_wait 20 bash -c "pgrep -P $compositor Xwayland >/dev/null" &&
+        x=$(_session_xwayland_of "$compositor")
+    [[ -n "$x" ]] || { echo "mutter started no XWayland"; tail -n 20 "$log"; return 1; }
+    export DISPLAY=$x
+    # mutter lets X clients in only with the cookie it writes beside its socket.
+    local auth
+    auth=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+    [[ -n "$auth" ]] || { echo "mutter wrote no XAUTHORITY"; tail -n 20 "$log"; return 1; }
+    export XAUTHORITY=$auth
+    _session_wait 30 _session_x_ready "$DISPLAY" || {
+        echo "mutter's XWayland at $DISPLAY is not managed"; tail -n 20 "$log"; return 1
+    }
+}
+
+start_weston() {
+    _session_runtime
+    # Headless weston has no seat to drive; nested in an X server it takes xdotool's
+    # input through its window there, and screenshots of that server show its output.
+    local outer
+    outer=:$(_session_free_display)
+    Xvfb "$outer" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+    _session_wait 10 env DISPLAY="$outer" xdpyinfo >/dev/null 2>&1 || {
+        echo "no X server for weston at $outer"; return 1
+    }
+    outer_display=$outer
+    # A desktop of one known colour and no panel: what shows around a window is known.
+    cat >"$work/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+background-color=0xff00ff00
+panel-position=none
+locking=false
+INI
+    local log="$work/weston.log"
+    DISPLAY=$outer weston --backend=x11-backend.so --xwayland --socket="$WAYLAND_DISPLAY" \
+        --width=1024 --height=768 --use-pixman --config="$work/weston.ini" \
+        >"$log" 2>&1 & pids+=($!)
+    _session_up "$log" 20 || return 1
+}
+
+start_wayland_session() { # kwin_wayland | mutter_wayland | weston
+    case "$1" in
+        kwin_wayland) start_kwin_wayland ;;
+        mutter_wayland) start_mutter_wayland ;;
+        weston) start_weston ;;
+        *) echo "unknown Wayland session $1"; return 2 ;;
+    esac
+}
