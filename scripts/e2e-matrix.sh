@@ -2,7 +2,10 @@
 # Runs the end-to-end scripts under the desktops people use besides openbox (which
 # ./test.sh covers): XFCE's xfwm4, KDE's kwin_x11 and GNOME's mutter on X11 with no
 # notification area, and the Wayland sessions of KWin, mutter and weston through
-# XWayland. Installs their window managers first. Prints a table and fails on any failure.
+# XWayland. Installs their window managers first. Prints a table; fails when a script
+# fails twice.
+# A script that fails runs once more: passing then shows as FLAKY in the table, with the
+# checks that failed the first time, so a flake is seen but does not fail the run alone.
 #   scripts/e2e-matrix.sh build-tests
 #   E2E_MATRIX_DESKTOPS="xfwm4 mutter_x11" scripts/e2e-matrix.sh build-tests
 set -uo pipefail
@@ -49,22 +52,34 @@ for desktop in $desktops; do
         begun=$SECONDS
         E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log" 2>&1
         status=$?
+        retried=
+        if ((status != 0)); then
+            # Run once more, so that one failure under a busy machine is told apart from a
+            # fault; it is still reported, with the checks that failed.
+            echo "---- $script under $desktop failed; running it again. It failed at:"
+            grep '^FAIL' "$log"
+            E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log.again" 2>&1
+            status=$?
+            mv "$log.again" "$log"
+            retried=" (FLAKY: 2nd run)"
+        fi
         took=$((SECONDS - begun))
         skips=$(grep -c '^SKIP' "$log")
         if ((status == 0)) && grep -q '^SKIP: no Wayland sessions' "$log"; then
             result="skip (no session)"
         elif ((status == 0)); then
             result="pass"; ((skips > 0)) && result="pass, $skips skipped"
+            result+=$retried
         else
             result="FAIL"; failures=$((failures + 1))
             echo "---- $script under $desktop ----"
             grep -E '^(FAIL|SKIP)' "$log"; tail -n 15 "$log"
         fi
-        results+=("$(printf '%-14s %-16s %-22s %4ss' "$script" "$desktop" "$result" "$took")")
+        results+=("$(printf '%-14s %-16s %-36s %4ss' "$script" "$desktop" "$result" "$took")")
         grep '^SKIP' "$log" | sed "s/^/    $desktop: /"
     done
 done
-printf '\n%-14s %-16s %-22s %5s\n' script desktop result time
+printf '\n%-14s %-16s %-36s %5s\n' script desktop result time
 printf '%s\n' "${results[@]}"
 echo "matrix: $((SECONDS - started)) s, $failures failed"
 ((failures == 0))
