@@ -8,6 +8,7 @@
 #include "picturewidget.h"
 #include "placement.h"
 #include "settingsfile.h"
+#include "settingssaver.h"
 #include "skin.h"
 #include "skinaccessible.h"
 #include "skinedit.h"
@@ -18,6 +19,7 @@
 #include "windowsystem.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
@@ -58,6 +60,8 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
         move(core::defaultPlacement(m_services.windows->primaryScreen().size(), size()));
     }
     m_sound->reopen();
+    // What the file holds, or would hold: only what changes from here on is written early.
+    m_settingsSaver->setSaved(settingsContents());
     m_startUpTimer->start();
 }
 
@@ -146,6 +150,8 @@ void TimerWindow::createControls()
     m_startUpTimer = new QTimer(this);
     m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
     m_startUpTimer->setInterval(1);
+    m_settingsSaver = new SettingsSaver(core::SettingsLocation(m_appDir, m_userConfigDir),
+                                        [this] { return settingsContents(); }, this);
 }
 
 void TimerWindow::connectParts()
@@ -185,6 +191,7 @@ void TimerWindow::connectParts()
     connect(m_sound, &AlarmSound::alarmOnChanged, m_trayMenu, &TrayMenu::setPlaySoundChecked);
     connect(m_sound, &AlarmSound::countdownHeld, this, holdCountdown);
     connect(m_sound, &AlarmSound::doneWithFocus, this, &TimerWindow::moveFocusToSink);
+    connect(m_sound, &AlarmSound::fileChanged, m_settingsSaver, &SettingsSaver::changed);
 
     connect(m_trayMenu, &TrayMenu::infoRequested, this, &TimerWindow::showInfo);
     connect(m_trayMenu, &TrayMenu::visitRequested, this, &TimerWindow::visitVantiro);
@@ -253,11 +260,16 @@ void TimerWindow::loadSettings()
          core::acceptCoordinate(contents.top, height(), screen.height(), fallback.y()));
 }
 
+QByteArray TimerWindow::settingsContents() const
+{
+    return core::serializeSettings(m_sound->playerFileName(), x(), y());
+}
+
 void TimerWindow::saveSettings()
 {
-    const core::SettingsLocation location(m_appDir, m_userConfigDir);
-    core::writeSettingsFile(location.fileToWrite(), core::serializeSettings(m_sound->fileName(), x(), y()));
+    m_settingsSaver->save();
 }
+
 
 void TimerWindow::finishStartUp()
 {
@@ -279,6 +291,15 @@ void TimerWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     keepOffTaskbar();
+}
+
+void TimerWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A drag, or the window manager keeping the window on a screen: the close would store
+    // the new place, so it is stored now.
+    if (m_settingsSaver && !m_closed)
+        m_settingsSaver->changed();
 }
 
 void TimerWindow::exitProgram()
