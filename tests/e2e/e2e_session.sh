@@ -172,7 +172,8 @@ xdotool mousemove 394 327 click 1
 wait_for 10 dialog_active
 xdotool type --delay 20 "$app/tone.mp3"
 xdotool key Return
-check "a chosen sound file is written while the timer runs" wait_for 5 settings_are "$app/tone.mp3" 300 200
+# Opening the first sound with an empty cache builds GStreamer's registry first: seconds.
+check "a chosen sound file is written while the timer runs" wait_for 60 settings_are "$app/tone.mp3" 300 200
 end_x
 check "the X server gone, the timer has ended" timer_gone
 check "and the settings keep the chosen sound file" settings_are "$app/tone.mp3" 300 200
