@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 SettingsSaver::SettingsSaver(core::SettingsLocation location, Contents contents, QObject *parent)
     : QObject(parent)
     , m_location(std::move(location))

@@ -19,9 +19,9 @@
 #include "windowsystem.h"
 
 #include <QCloseEvent>
-#include <QMoveEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>

@@ -80,7 +80,7 @@ start_xsm() {
     pids+=("$xsm_pid")
     xsm_window=
     wait_for 10 test -s "$home/address" || return 1
-    wait_for 10 bash -c "xdotool search --onlyvisible --name '^xsm: ' >/dev/null" || return 1
+    wait_for 10 bash -c "xdotool search --onlyvisible --name '^xsm: ' >/dev/null 2>&1" || return 1
     xsm_window=$(find_visible '^xsm: ')
     # Away from the timer, which would cover its buttons.
     xdotool windowmove "$xsm_window" 650 20
@@ -91,11 +91,23 @@ start_xsm() {
 checkpoint() {
     local dialog
     buttons "$xsm_window" | sort -k2,2nr -k1,1n | head -n1 | click_centre
-    wait_for 10 bash -c "xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null" || return 1
+    wait_for 10 bash -c "xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null 2>&1" || return 1
     dialog=$(find_visible '^Checkpoint$')
+    # The window manager places the dialog and gives it the keyboard after it appears.
+    wait_for 5 bash -c "[[ \$(xdotool getactivewindow 2>/dev/null) == $dialog ]]"
+    last_geometry=
+    wait_for 5 resting "$dialog"
     buttons "$dialog" | sort -k2,2n -k1,1nr | head -n1 | click_centre   # the name field
     xdotool type e2e
     buttons "$dialog" | sort -k2,2nr -k1,1n | head -n1 | click_centre   # Checkpoint
+    wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null 2>&1"
+}
+# True when window $1 is where it was at the last look.
+resting() {
+    local now; now=$(xwininfo -id "$1" | grep Absolute)
+    [[ "$now" == "$last_geometry" ]] && return 0
+    last_geometry=$now
+    return 1
 }
 # Shutdown is a menu button: held down, its second entry (Immediately) is let go on.
 shutdown_session() {
@@ -114,11 +126,12 @@ off_screen() { printf '\r\n5000\r\n200\r\n\r\n\r\n' >"$settings"; }
 if start_xsm 1; then
     off_screen
     start_timer
-    checkpoint
+    check "xsm asks its clients to save" checkpoint
     check "the session's save request writes the settings" wait_for 10 settings_are "" 162 200
     check "and the timer runs on" bash -c "kill -0 $timer_pid && xwininfo -id $window | grep -q IsViewable"
     stop_timer
     kill "$xsm_pid" 2>/dev/null
+    wait_for 10 bash -c "! xdotool search --name '^xsm: ' >/dev/null 2>&1"
 else
     check "xsm starts" false
 fi
