@@ -4,6 +4,13 @@
 #   tests/e2e/e2e_session.sh path/to/brisko-timer
 source "$(dirname "$0")/lib.sh" "$1"
 
+# Without a window xwininfo would wait for a click on one: never ask it then.
+window_pos() {
+    [[ -n "$window" ]] || return 1
+    xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'
+}
+# A first start with empty caches (fonts, GStreamer) on a busy machine takes longer.
+start() { start_timer "$@" || wait_for 30 find_main_window; }
 settings_are() { # sound, left, top: the whole file, byte for byte
     printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$1" "$2" "$3" | cmp -s - "$settings"
 }
@@ -19,7 +26,7 @@ moved_and_resting() {
 # window lags behind the pointer by that first step.
 drag_by() {
     local step start
-    read -r x y < <(window_pos)
+    read -r x y < <(window_pos) || return 1
     start="$x $y"
     xdotool mousemove $((x + 94)) $((y + 225)) mousedown 1
     for step in 1 2 3 4 5; do
@@ -41,7 +48,7 @@ no_temporary_files() { ! ls -A "$app" | grep -q '^Brisko-Timer\.ini.'; }
 
 # ---- SIGHUP (the terminal closed) right after a drag: written, then a clean exit ----
 place_timer
-start_timer
+start
 drag_by 60 40
 kill -HUP "$timer_pid"
 check "SIGHUP ends the timer" wait_for 10 timer_gone
@@ -51,7 +58,7 @@ check "SIGHUP keeps the place dragged to" settings_are "" "$x" "$y"
 # Started with nohup, a hang-up is ignored, as asked.
 place_timer
 timer_env=(nohup)
-start_timer
+start
 kill -HUP "$timer_pid"
 drag_by 30 20
 check "a timer started with nohup outlives SIGHUP" bash -c "kill -0 $timer_pid"
@@ -63,6 +70,7 @@ timer_env=()
 # xsm has no way for a client to ask for a save: its buttons are pressed as a user does.
 # Its widgets have no names; the buttons are found by their places in the window.
 buttons() { # of window $1, as "x y width height", absolute
+    [[ -n "$1" ]] || return 1
     xwininfo -tree -id "$1" | awk '/^ +0x[0-9a-f]+ / { split($(NF-1), s, /[x+]/); split($NF, p, "+");
         if (s[2] <= 30) print p[2], p[3], s[1], s[2] }'
 }
@@ -82,6 +90,7 @@ start_xsm() {
     wait_for 10 test -s "$home/address" || return 1
     wait_for 10 bash -c "xdotool search --onlyvisible --name '^xsm: ' >/dev/null 2>&1" || return 1
     xsm_window=$(find_visible '^xsm: ')
+    [[ -n "$xsm_window" ]] || return 1
     # Away from the timer, which would cover its buttons.
     xdotool windowmove "$xsm_window" 650 20
     wait_for 5 bash -c "xwininfo -id $xsm_window | grep -q 'Absolute upper-left X:  *65[0-9]'"
@@ -93,6 +102,7 @@ checkpoint() {
     buttons "$xsm_window" | sort -k2,2nr -k1,1n | head -n1 | click_centre
     wait_for 10 bash -c "xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null 2>&1" || return 1
     dialog=$(find_visible '^Checkpoint$')
+    [[ -n "$dialog" ]] || return 1
     # The window manager places the dialog and gives it the keyboard after it appears.
     wait_for 5 bash -c "[[ \$(xdotool getactivewindow 2>/dev/null) == $dialog ]]"
     last_geometry=
@@ -125,10 +135,10 @@ shutdown_session() {
 off_screen() { printf '\r\n5000\r\n200\r\n\r\n\r\n' >"$settings"; }
 if start_xsm 1; then
     off_screen
-    start_timer
+    start
     check "xsm asks its clients to save" checkpoint
     check "the session's save request writes the settings" wait_for 10 settings_are "" 162 200
-    check "and the timer runs on" bash -c "kill -0 $timer_pid && xwininfo -id $window | grep -q IsViewable"
+    check "and the timer runs on" bash -c "kill -0 $timer_pid && [[ -n '$window' ]] && xwininfo -id '$window' | grep -q IsViewable"
     stop_timer
     kill "$xsm_pid" 2>/dev/null
     wait_for 10 bash -c "! xdotool search --name '^xsm: ' >/dev/null 2>&1"
@@ -137,7 +147,7 @@ else
 fi
 if start_xsm 2; then
     off_screen
-    start_timer
+    start
     shutdown_session
     check "the session's end closes the timer" wait_for 10 timer_gone
     check "and writes the settings" settings_are "" 162 200
@@ -167,7 +177,7 @@ end_x() {
 
 spare_x
 place_timer
-start_timer
+start
 drag_by -50 70
 # Written a moment after the drag, before the X server goes.
 check "a drag is written while the timer runs" wait_for 5 settings_are "" "$x" "$y"
@@ -179,7 +189,7 @@ check "and no temporary file is left" no_temporary_files
 spare_x
 cp "$(dirname "$0")/../data/tone.mp3" "$app/tone.mp3"
 place_timer
-start_timer
+start
 # The open key (Choose a MP3 track), then the file's path typed into the open dialog.
 xdotool mousemove 394 327 click 1
 wait_for 10 dialog_active
