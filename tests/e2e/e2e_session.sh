@@ -14,10 +14,14 @@ start() { start_timer "$@" || wait_for 30 find_main_window; }
 settings_are() { # sound, left, top: the whole file, byte for byte
     printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$1" "$2" "$3" | cmp -s - "$settings"
 }
-# True once the window has left its place and stays where it is between two looks.
+# True once the window has left its place and stayed where it is for three more looks.
 moved_and_resting() {
     local now; now=$(window_pos)
-    [[ "$now" != "$1" && "$now" == "$last_pos" ]] && return 0
+    if [[ "$now" != "$1" && "$now" == "$last_pos" ]]; then
+        ((++same_looks >= 3)) && return 0
+    else
+        same_looks=0
+    fi
     last_pos=$now
     return 1
 }
@@ -37,6 +41,11 @@ drag_by() {
     last_pos=
     wait_for 5 moved_and_resting "$start"
     read -r x y < <(window_pos)
+}
+# True when the file holds the window's place as it is now, away from $1; sets x, y.
+file_holds_new_place() {
+    read -r x y < <(window_pos) || return 1
+    [[ "$x $y" != "$1" ]] && settings_are "" "$x" "$y"
 }
 ended_cleanly() { timer_gone && wait "$timer_pid"; }
 # Another window of the timer's (the open dialog) is the active one.
@@ -180,7 +189,7 @@ place_timer
 start
 drag_by -50 70
 # Written a moment after the drag, before the X server goes.
-check "a drag is written while the timer runs" wait_for 5 settings_are "" "$x" "$y"
+check "a drag is written while the timer runs" wait_for 5 file_holds_new_place "300 200"
 end_x
 check "the X server gone, the timer has ended" timer_gone
 check "and the settings keep the place dragged to" settings_are "" "$x" "$y"
