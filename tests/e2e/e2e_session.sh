@@ -53,6 +53,7 @@ dialog_active() {
     local active; active=$(xdotool getactivewindow 2>/dev/null) || return 1
     [[ "$active" != "$window" && "$(xdotool getwindowpid "$active" 2>/dev/null)" == "$timer_pid" ]]
 }
+no_dialog() { ! dialog_active; }
 no_temporary_files() { ! ls -A "$app" | grep -q '^Brisko-Timer\.ini.'; }
 
 # ---- SIGHUP (the terminal closed) right after a drag: written, then a clean exit ----
@@ -201,9 +202,11 @@ place_timer
 start
 # The open key (Choose a MP3 track), then the file's path typed into the open dialog.
 xdotool mousemove 394 327 click 1
-wait_for 10 dialog_active
+wait_for 10 dialog_active || { xdotool click 1; wait_for 10 dialog_active; }
 xdotool type --delay 20 "$app/tone.mp3"
+# The name field's completer may take the first Return for itself.
 xdotool key Return
+wait_for 5 no_dialog || xdotool key Return
 # Opening the first sound with an empty cache builds GStreamer's registry first: seconds.
 check "a chosen sound file is written while the timer runs" wait_for 60 settings_are "$app/tone.mp3" 300 200
 end_x
