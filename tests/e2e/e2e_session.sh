@@ -113,14 +113,19 @@ checkpoint() {
     wait_for 10 bash -c "xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null 2>&1" || return 1
     dialog=$(find_visible '^Checkpoint$')
     [[ -n "$dialog" ]] || return 1
-    # The window manager places the dialog and gives it the keyboard after it appears.
-    wait_for 5 bash -c "[[ \$(xdotool getactivewindow 2>/dev/null) == $dialog ]]"
+    # The window manager places the dialog after it appears; without a name typed into
+    # it (the keyboard must be there) Checkpoint does nothing, so try again.
     last_geometry=
     wait_for 5 resting "$dialog"
-    buttons "$dialog" | sort -k2,2n -k1,1nr | head -n1 | click_centre   # the name field
-    xdotool type e2e
-    buttons "$dialog" | sort -k2,2nr -k1,1n | head -n1 | click_centre   # Checkpoint
-    wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null 2>&1"
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowactivate --sync "$dialog" 2>/dev/null
+        buttons "$dialog" | sort -k2,2n -k1,1nr | head -n1 | click_centre   # the name field
+        xdotool type e2e
+        buttons "$dialog" | sort -k2,2nr -k1,1n | head -n1 | click_centre   # Checkpoint
+        wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Checkpoint\$' >/dev/null 2>&1" && return 0
+    done
+    return 1
 }
 # True when window $1 is where it was at the last look.
 resting() {
