@@ -13,7 +13,7 @@ build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev
 runtime=(qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
          fonts-wine fonts-liberation fonts-dejavu-core)
-testing=(xvfb xauth openbox tint2 wmctrl xdotool x11-utils x11-xserver-utils imagemagick sox
+testing=(xvfb xauth openbox tint2 wmctrl xdotool x11-utils x11-xserver-utils x11-session-utils imagemagick sox
          pulseaudio pulseaudio-utils
          dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime)
 packaging=(lintian appstream desktop-file-utils)

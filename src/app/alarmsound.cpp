@@ -88,16 +88,17 @@ void AlarmSound::load(const QString &path, Entry entry)
         m_player->close();
     m_player->setFileName(path);
     m_loaded = true;
-    if (!m_player->open()) {
+    if (m_player->open()) {
+        m_line->setText(shortName(QFile::encodeName(path)));
+        if (entry == Entry::OpenButton) {
+            m_openDialogInitialDir = QFileInfo(path).absolutePath();
+            m_openDialogFileName = QStringLiteral("*.mp3");
+        }
+        setAlarmOn(true);
+    } else {
         reportOpenError();
-        return;
     }
-    m_line->setText(shortName(QFile::encodeName(path)));
-    if (entry == Entry::OpenButton) {
-        m_openDialogInitialDir = QFileInfo(path).absolutePath();
-        m_openDialogFileName = QStringLiteral("*.mp3");
-    }
-    setAlarmOn(true);
+    Q_EMIT fileChanged();
 }
 
 std::optional<QString> AlarmSound::askForFile()
@@ -145,6 +146,11 @@ void AlarmSound::onReopened(bool playable)
 void AlarmSound::rememberPlayerFile()
 {
     m_fileName = m_player->fileName();
+}
+
+QByteArray AlarmSound::playerFileName() const
+{
+    return m_player->fileName();
 }
 
 void AlarmSound::closePlayer()

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] const QByteArray &fileName() const { return m_fileName; }
     void setFileName(const QByteArray &fileName) { m_fileName = fileName; }
     void rememberPlayerFile();
+    /// The file the player holds, which the close stores: it may have failed to open.
+    [[nodiscard]] QByteArray playerFileName() const;
     /// Opens the file named in the settings, in the background: the window comes first.
     void reopen();
     void closePlayer();
@@ -72,6 +74,8 @@ Q_SIGNALS:
     void countdownHeld(bool held);
     /// The open dialog closed: the keyboard focus goes back to rest.
     void doneWithFocus();
+    /// A file was chosen or dropped, whether or not it opened: the player holds its name.
+    void fileChanged();
 
 private:
     enum class Entry { OpenButton, PlayCommand, Drop };

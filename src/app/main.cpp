@@ -78,7 +78,8 @@ void onTerminationSignal(int)
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
 
-/// SIGTERM and SIGINT close the window the ordinary way, so the settings are written.
+/// SIGTERM, SIGINT and SIGHUP (the terminal the timer was started from closed) close the
+/// window the ordinary way, so the settings are written.
 void closeOnTerminationSignals(QWidget *window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
@@ -96,6 +97,10 @@ void closeOnTerminationSignals(QWidget *window)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // Started with nohup, the timer outlives its terminal, as asked.
+    struct sigaction hangUp{};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 #endif
 
@@ -146,8 +151,10 @@ int main(int argc, char *argv[])
 #ifdef Q_OS_UNIX
     closeOnTerminationSignals(&window);
 #endif
-    // A session that ends closes the window too, so its settings are kept.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.close(); });
+    // The session manager asks for a save before a logout, which the user may still cancel:
+    // the settings are written and the timer runs on. When the session really ends, Qt
+    // closes the window, and the close writes them once more.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &TimerWindow::saveSettings);
     window.show();
     // Started from a terminal or a launcher, the timer is the active window, as a
     // started program's main window is: its keys work without a click first. Window

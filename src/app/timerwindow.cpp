@@ -9,6 +9,7 @@
 #include "picturewidget.h"
 #include "placement.h"
 #include "settingsfile.h"
+#include "settingssaver.h"
 #include "skin.h"
 #include "skinaccessible.h"
 #include "skinedit.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -98,6 +100,8 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     }
     m_placedAt = pos();
     m_sound->reopen();
+    // What the file holds, or would hold: only what changes from here on is written early.
+    m_settingsSaver->setSaved(settingsContents());
     m_startUpTimer->start();
 }
 
@@ -194,6 +198,8 @@ void TimerWindow::createControls()
     m_startUpTimer = new QTimer(this);
     m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
     m_startUpTimer->setInterval(1);
+    m_settingsSaver = new SettingsSaver(core::SettingsLocation(m_appDir, m_userConfigDir),
+                                        [this] { return settingsContents(); }, this);
 }
 
 void TimerWindow::connectParts()
@@ -233,6 +239,7 @@ void TimerWindow::connectParts()
     connect(m_sound, &AlarmSound::alarmOnChanged, m_trayMenu, &TrayMenu::setPlaySoundChecked);
     connect(m_sound, &AlarmSound::countdownHeld, this, holdCountdown);
     connect(m_sound, &AlarmSound::doneWithFocus, this, &TimerWindow::moveFocusToSink);
+    connect(m_sound, &AlarmSound::fileChanged, m_settingsSaver, &SettingsSaver::changed);
 
     connect(m_trayMenu, &TrayMenu::infoRequested, this, &TimerWindow::showInfo);
     connect(m_trayMenu, &TrayMenu::visitRequested, this, &TimerWindow::visitVantiro);
@@ -305,16 +312,19 @@ void TimerWindow::loadSettings()
          core::acceptCoordinate(contents.top, height(), screen.height(), fallback.y()));
 }
 
-void TimerWindow::saveSettings()
+QByteArray TimerWindow::settingsContents() const
 {
-    const core::SettingsLocation location(m_appDir, m_userConfigDir);
     // Where the window's place is never told (Wayland), the place kept for the next
     // start on a desktop that does tell is the one read at start, not a made-up 0, 0.
     QPoint position = pos();
     if (!m_services.windows->reportsWindowPosition())
         position = m_storedPosition.value_or(m_placedAt);
-    core::writeSettingsFile(location.fileToWrite(),
-                            core::serializeSettings(m_sound->fileName(), position.x(), position.y()));
+    return core::serializeSettings(m_sound->playerFileName(), position.x(), position.y());
+}
+
+void TimerWindow::saveSettings()
+{
+    m_settingsSaver->save();
 }
 
 void TimerWindow::finishStartUp()
@@ -337,6 +347,15 @@ void TimerWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     keepOffTaskbar();
+}
+
+void TimerWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A drag, or the window manager keeping the window on a screen: the close would store
+    // the new place, so it is stored now.
+    if (m_settingsSaver && !m_closed)
+        m_settingsSaver->changed();
 }
 
 void TimerWindow::exitProgram()

@@ -15,6 +15,7 @@ class ButtonPanel;
 class PictureWidget;
 class QPushButton;
 class QTimer;
+class SettingsSaver;
 class SkinEdit;
 class TargetTimePicker;
 class TimeEntry;
@@ -46,6 +47,9 @@ public Q_SLOTS:
     /// Right after the window first shows: the tray icon, drops, the countdown.
     void finishStartUp();
     void exitProgram();
+    /// Writes the settings file now, as the close does, and runs on. For a session
+    /// manager's request to save before a logout, which may still be cancelled.
+    void saveSettings();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -54,6 +58,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     // timerwindow.cpp
@@ -61,7 +66,8 @@ private:
     void connectParts();
     void applyCommandLine(const QStringList &parameters);
     void loadSettings();
-    void saveSettings();
+    /// The settings file's text as the close would write it now.
+    [[nodiscard]] QByteArray settingsContents() const;
     void saveAndQuit();
     void keepOffTaskbar();
 
@@ -106,6 +112,7 @@ private:
     AlarmSound *m_sound = nullptr;
     TrayMenu *m_trayMenu = nullptr;
     ButtonPanel *m_buttons = nullptr;
+    SettingsSaver *m_settingsSaver = nullptr;
 
     PictureWidget *m_backgroundPicture = nullptr;
     PictureWidget *m_blinkPicture = nullptr;

@@ -1,6 +1,7 @@
 // The settings file as the window uses it: placing the window, reopening the
-// remembered sound, and writing both back at close.
-#include "windowfixture.h"
+// remembered sound, writing both back at close, and writing what changes while the
+// timer runs.
+#include "windowinput.h"
 
 #include "skinedit.h"
 
@@ -8,6 +9,8 @@
 #include <QDir>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +47,33 @@ struct InfoWindowsGuard
     }
 };
 
+/// Tells a file replaced (or touched) from one left alone.
+struct FileState
+{
+    QByteArray contents;
+    ino_t inode = 0;
+    qint64 modifiedNs = 0;
+    friend bool operator==(const FileState &, const FileState &) = default;
+};
+
+FileState fileState(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {"<missing>", 0, 0};
+    return {readAll(path), st.st_ino, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+/// The saver's wait ends, as the event loop would end it a moment after the last change.
+void endSaveWait(TimerWindow &w)
+{
+    QTimer *timer = ui::settingsSaveTimer(w);
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QVERIFY(timer->interval() > 0 && timer->interval() <= 500);
+    QMetaObject::invokeMethod(timer, "timeout");
+}
+
 bool isRed(const SkinEdit *line)
 {
     return line->palette().color(QPalette::Base) == QColor(Qt::red);
@@ -65,6 +95,11 @@ private Q_SLOTS:
     void placeIsKeptWhereThePlatformNeverTellsIt();
     void soundNameThatIsNotTextSurvivesByteForByte();
     void unwritableProgramFolderUsesUserFolder();
+    void writesWhatChangedOnceItRests_data();
+    void writesWhatChangedOnceItRests();
+    void nothingChangedWritesNothing_data();
+    void nothingChangedWritesNothing();
+    void sessionSaveWritesAndRunsOn();
 };
 
 void TestWindowSettings::placesWindowFromFile_data()
@@ -253,6 +288,155 @@ void TestWindowSettings::unwritableProgramFolderUsesUserFolder()
     w = make();
     QVERIFY(!w->showInfoOnFirstTick());
     QCOMPARE(w->pos(), QPoint(386, 419));
+}
+
+enum class Change { Drag, DragByWindowManager, Chosen, Dropped, FailedToOpen, Several };
+Q_DECLARE_METATYPE(Change)
+
+void TestWindowSettings::writesWhatChangedOnceItRests_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QPoint>("position");
+
+    // The window starts at 300, 200 without a sound.
+    QTest::newRow("drag by hand") << Change::Drag << QString() << QPoint(320, 230);
+    QTest::newRow("drag by the window manager") << Change::DragByWindowManager << QString() << QPoint(340, 150);
+    QTest::newRow("sound chosen") << Change::Chosen << u"chosen.mp3"_qs << QPoint(300, 200);
+    QTest::newRow("sound dropped") << Change::Dropped << u"dropped.wav"_qs << QPoint(300, 200);
+    // The player keeps a name that failed to open; the close stores it too.
+    QTest::newRow("sound that fails to open") << Change::FailedToOpen << u"broken.mp3"_qs << QPoint(300, 200);
+    QTest::newRow("drop and moves together") << Change::Several << u"dropped.wav"_qs << QPoint(20, 40);
+}
+
+void TestWindowSettings::writesWhatChangedOnceItRests()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, sound);
+    QFETCH(QPoint, position);
+
+    WindowFixture f;
+    f.windows.systemMoveWorks = change == Change::DragByWindowManager;
+    TimerWindow &w = input::startReturning(f);
+    const QString settings = f.appDir.filePath(settingsName);
+    const FileState before = fileState(settings);
+    const QString soundPath = sound.isEmpty() ? QString() : f.appDir.filePath(sound);
+
+    switch (change) {
+    case Change::Drag:
+        input::press(w, input::background);
+        input::moveTo(w, input::background + QPoint(20, 30));
+        input::release(w, input::background);
+        break;
+    case Change::DragByWindowManager:
+        input::press(w, input::background);
+        input::moveTo(w, input::background + QPoint(20, 30));
+        w.move(340, 150); // where the window manager put it
+        input::release(w, input::background);
+        break;
+    case Change::Chosen:
+        f.dialogs.answers.append(soundPath);
+        input::clickButton(w, TimerWindow::Button::OpenMP3);
+        break;
+    case Change::Dropped:
+        ui::alarmSound(w)->dropFiles({soundPath});
+        break;
+    case Change::FailedToOpen:
+        f.player.unplayable.insert(soundPath);
+        ui::alarmSound(w)->dropFiles({soundPath});
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        break;
+    case Change::Several:
+        w.move(10, 10);
+        ui::alarmSound(w)->dropFiles({soundPath});
+        w.move(20, 40);
+        break;
+    }
+    QCOMPARE(w.pos(), position);
+
+    // Nothing is written while changes may still come.
+    QCOMPARE(fileState(settings), before);
+    endSaveWait(w);
+    const QByteArray expected = QFile::encodeName(soundPath) + "\r\n" + QByteArray::number(position.x()) + "\r\n"
+                                + QByteArray::number(position.y()) + "\r\n\r\n\r\n";
+    QCOMPARE(readAll(settings), expected);
+    // Replaced whole: no other file is left beside it.
+    const QStringList entries = QDir(f.appDir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(entries.filter(u"Brisko-Timer"_qs), QStringList{settingsName});
+
+    // Written once: with nothing new, a later wait writes nothing.
+    QVERIFY(QFile::remove(settings));
+    w.move(position + QPoint(1, 0));
+    w.move(position);
+    endSaveWait(w);
+    QVERIFY(!QFile::exists(settings));
+}
+
+void TestWindowSettings::nothingChangedWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+
+    QTest::newRow("placed as stored") << QByteArray("\r\n300\r\n200\r\n\r\n\r\n");
+    QTest::newRow("written with line feeds") << QByteArray("\n300\n200\n");
+    // The close would write the default place or forget the sound; only the close does.
+    QTest::newRow("place off the screen") << QByteArray("\r\n5000\r\n200\r\n\r\n\r\n");
+    QTest::newRow("sound that is gone") << QByteArray("/gone/bell.mp3\r\n300\r\n200\r\n\r\n\r\n");
+    QTest::newRow("first start") << QByteArray();
+}
+
+void TestWindowSettings::nothingChangedWritesNothing()
+{
+    QFETCH(QByteArray, contents);
+
+    WindowFixture f;
+    const QString settings = f.appDir.filePath(settingsName);
+    const bool firstStart = contents.isEmpty();
+    if (!firstStart) {
+        f.writeSettings(contents);
+        // Marked read-only: the file must not even be replaced.
+        QVERIFY(QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup));
+    }
+    const FileState before = fileState(settings);
+
+    TimerWindow &w = f.start();
+    f.tickAfter(1000);
+    // Moved away and back before the wait ends.
+    w.move(w.pos() + QPoint(5, 5));
+    w.move(w.pos() - QPoint(5, 5));
+    endSaveWait(w);
+
+    QCOMPARE(fileState(settings), before);
+    QCOMPARE(QFile::permissions(settings) & QFile::WriteOwner, QFileDevice::Permissions());
+}
+
+void TestWindowSettings::sessionSaveWritesAndRunsOn()
+{
+    WindowFixture f;
+    // Stored off the screen: the window starts at the default left, which only a full
+    // write stores.
+    f.writeSettings("\r\n5000\r\n419\r\n\r\n\r\n");
+    TimerWindow &w = f.start();
+    f.tickAfter(0);
+    QCOMPARE(w.pos(), QPoint(248, 419));
+    const QString settings = f.appDir.filePath(settingsName);
+    w.saveSettings();
+    QCOMPARE(readAll(settings), QByteArray("\r\n248\r\n419\r\n\r\n\r\n"));
+
+    // A change still waiting is written at once.
+    const QString sound = f.appDir.filePath(u"bell.wav"_qs);
+    ui::alarmSound(w)->dropFiles({sound});
+    QVERIFY(ui::settingsSaveTimer(w)->isActive());
+    w.saveSettings();
+    QCOMPARE(readAll(settings), sound.toUtf8() + "\r\n248\r\n419\r\n\r\n\r\n");
+    QVERIFY(!ui::settingsSaveTimer(w)->isActive());
+    // The logout may still be cancelled: the timer runs on, and a later close writes again.
+    QVERIFY(w.isVisible());
+    QVERIFY(f.tray.shown);
+    QVERIFY(ui::countdown(w)->isEnabled());
+    QVERIFY(f.player.calls.constLast() != u"close"_qs);
+    w.move(100, 120);
+    w.close();
+    QCOMPARE(readAll(settings), sound.toUtf8() + "\r\n100\r\n120\r\n\r\n\r\n");
 }
 
 QTEST_MAIN(TestWindowSettings)
