@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -155,6 +156,10 @@ int main(int argc, char *argv[])
     // the settings are written and the timer runs on. When the session really ends, Qt
     // closes the window, and the close writes them once more.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &TimerWindow::saveSettings);
+    // A session restored at the next login would start it again with the session's own
+    // parameters, which it takes for none: a fresh 12-minute count nobody asked for.
+    QObject::connect(&app, &QGuiApplication::saveStateRequest, &window,
+                     [](QSessionManager &manager) { manager.setRestartHint(QSessionManager::RestartNever); });
     window.show();
     // Started from a terminal or a launcher, the timer is the active window, as a
     // started program's main window is: its keys work without a click first. Window
