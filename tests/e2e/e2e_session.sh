@@ -174,12 +174,14 @@ unset ICEAUTHORITY
 
 # ---- the X server goes away under a running timer: what changed was written already ----
 # Each on an X server of its own, with openbox.
+display=$DISPLAY
 spare_x() {
-    local n=$((display_number + 1))
-    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & spare_pid=$!
+    : >"$work/spare.displayfd"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$work/spare.displayfd" >/dev/null 2>&1 & spare_pid=$!
     pids+=("$spare_pid")
-    export DISPLAY=":$n"
+    wait_for 10 grep -q '[0-9]' "$work/spare.displayfd" || return 1
+    export DISPLAY=:$(tr -dc '0-9' <"$work/spare.displayfd")
     wait_for 10 xdpyinfo >/dev/null 2>&1 || return 1
     openbox >/dev/null 2>&1 & pids+=($!)
     wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"

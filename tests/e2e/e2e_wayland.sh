@@ -24,6 +24,9 @@ if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
     done
     source "$here/wayland_sessions.sh"
     start_wayland_session "$session" || { echo "FAIL: $session did not start"; exit 1; }
+    # The timer runs in that session from here on, not on lib.sh's X server, whose window
+    # manager is no longer looked after.
+    wm_pid=
 fi
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
     skip "Qt's Wayland platform is not installed"
