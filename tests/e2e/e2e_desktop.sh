@@ -39,9 +39,18 @@ menu_key() { # key
     done
     return 1
 }
+# The icon's place is read until two readings agree: the notification area lays its
+# icons out again when a window comes or goes, and a click on the old place is lost.
 tray_click() { # button
-    local x y
-    read -r x y < <(tray_icon_centre)
+    local x y place last= deadline=$((SECONDS + 5))
+    while ((SECONDS < deadline)); do
+        place=$(tray_icon_centre)
+        [[ -n "$place" && "$place" == "$last" ]] && break
+        last=$place
+        sleep 0.2
+    done
+    read -r x y <<<"$place"
+    [[ -n "${x:-}" ]] || { echo "(no tray icon to click)"; return 1; }
     xdotool mousemove "$x" "$y" click "$1"
 }
 
