@@ -153,6 +153,8 @@ if start_xsm 1; then
     start
     check "xsm asks its clients to save" checkpoint
     check "the session's save request writes the settings" wait_for 10 settings_are "" 162 200
+    # Restarted at the next login it would take the session's parameters for none.
+    check "the saved session does not start the timer again" bash -c "! grep -qs brisko-timer '$work'/xsm1/.XSM-*"
     check "and the timer runs on" bash -c "kill -0 $timer_pid && [[ -n '$window' ]] && xwininfo -id '$window' | grep -q IsViewable"
     stop_timer
     kill "$xsm_pid" 2>/dev/null
