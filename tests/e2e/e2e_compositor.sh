@@ -4,16 +4,14 @@
 # X shape cuts it as before. Checked against a desktop window of one known colour.
 #   tests/e2e/e2e_compositor.sh path/to/brisko-timer
 source "$(dirname "$0")/lib.sh" "$1"
-here=$(dirname "$0")
-xhelper() { /usr/bin/python3 "$here/xdesktop.py" "$@"; }
 
 # A desktop window of a known colour: compositing managers paint their own backdrop over
 # the root window's.
-/usr/bin/python3 "$here/xdesktop.py" desktop 00ff00 >"$work/desktop.id" & pids+=($!)
+xtool backdrop '#00ff00' >"$work/desktop.id" & pids+=($!)
 wait_for 5 test -s "$work/desktop.id"
 
 composited=0
-xhelper compositor && composited=1
+xtool compositor && composited=1
 echo "desktop: ${E2E_DESKTOP:-openbox}, compositor: $composited${WAYLAND_DISPLAY:+, XWayland}"
 
 place_timer

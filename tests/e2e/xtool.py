@@ -1,10 +1,11 @@
 """Small X requests the command-line tools lack, through libX11.
 
   xtool.py owner SELECTION       prints the owner of a selection (0x0 when none)
+  xtool.py compositor            exits 0 when a compositing manager runs on the screen
   xtool.py backdrop COLOUR       maps a desktop window of one colour over the whole
-                                 screen and keeps it until killed or the server goes:
-                                 compositing window managers paint their own backdrop
-                                 over the root window
+                                 screen, prints its id and keeps it until killed or the
+                                 server goes: compositing window managers paint their
+                                 own backdrop over the root window
 """
 import ctypes
 import sys
@@ -41,6 +42,8 @@ atom = lambda name: x.XInternAtom(display, name.encode(), 0)
 
 if sys.argv[1] == "owner":
     print(hex(x.XGetSelectionOwner(display, atom(sys.argv[2]))))
+elif sys.argv[1] == "compositor":
+    sys.exit(0 if x.XGetSelectionOwner(display, atom("_NET_WM_CM_S%d" % screen)) else 1)
 elif sys.argv[1] == "backdrop":
     colour = int(sys.argv[2].lstrip("#"), 16)
     window = x.XCreateSimpleWindow(display, x.XRootWindow(display, screen), 0, 0,
@@ -52,6 +55,7 @@ elif sys.argv[1] == "backdrop":
                       desktop_type, 1)
     x.XMapWindow(display, window)
     x.XSync(display, 0)
+    print(hex(window), flush=True)
     event = ctypes.create_string_buffer(192)
     while True:  # Xlib ends the process when the server goes away
         x.XNextEvent(display, event)
