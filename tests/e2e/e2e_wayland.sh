@@ -56,7 +56,12 @@ greenish() {
 drawn_box() {
     convert "$1" -crop 1000x740+0+0 +repage -fuzz 10% -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tr -d '+'
 }
-egg_shown() { screenshot "$work/shot.png" && read -r w h _ < <(drawn_box "$work/shot.png") && ((w > 150 && h > 200)); }
+# Until the compositor has drawn its desktop, the whole screen differs from it: only a box
+# of the egg's size counts.
+egg_shown() {
+    screenshot "$work/shot.png" && read -r w h _ < <(drawn_box "$work/shot.png") &&
+        ((w > 150 && w <= 200 && h > 200 && h <= 260))
+}
 # Out of the way of the egg and of the box above.
 [[ -n "${outer_display:-}" ]] && DISPLAY=$outer_display xdotool mousemove 1020 765
 
