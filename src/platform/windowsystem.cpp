@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 #endif
@@ -63,24 +64,30 @@ const StateAtoms &stateAtoms(xcb_connection_t *c)
     return atoms;
 }
 
+/// Sends a window manager request (an EWMH client message) about `window` to the root
+/// window, where the window manager listens for them.
+void sendToWindowManager(xcb_connection_t *c, xcb_window_t window, xcb_atom_t type,
+                         std::array<uint32_t, 5> data)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+}
+
 /// Asks the window manager to add or remove up to two states of a mapped window.
 void sendStateRequest(xcb_connection_t *c, xcb_window_t id, bool add, xcb_atom_t first,
                       xcb_atom_t second = XCB_ATOM_NONE)
 {
     const StateAtoms &known = stateAtoms(c);
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = known.state;
-    event.data.data32[0] = add ? 1 : 0; // _NET_WM_STATE_ADD or _REMOVE
-    event.data.data32[1] = first;
-    event.data.data32[2] = second;
-    event.data.data32[3] = 1; // source: a normal application
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    // _NET_WM_STATE_ADD or _REMOVE, the states, and the source: a normal application.
+    sendToWindowManager(c, id, known.state, {add ? 1u : 0u, first, second, 1, 0});
 }
 
 /// Writes the state a window manager reads when it starts to manage the window: off
@@ -196,16 +203,7 @@ void moveToCurrentDesktop(xcb_connection_t *c, xcb_window_t id)
     const std::optional<uint32_t> on = cardinalProperty(c, id, windowDesktop);
     if (!shown || !on || *on == *shown || *on == everyDesktop)
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = windowDesktop;
-    event.data.data32[0] = *shown;
-    event.data.data32[1] = 1; // an application's own request
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    sendToWindowManager(c, id, windowDesktop, {*shown, 1 /* an application's own request */, 0, 0, 0});
     xcb_flush(c);
 }
 
@@ -218,15 +216,7 @@ void leaveShowingDesktop(xcb_connection_t *c)
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (cardinalProperty(c, screen->root, showingDesktop).value_or(0) == 0)
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = screen->root;
-    event.type = showingDesktop;
-    event.data.data32[0] = 0;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    sendToWindowManager(c, screen->root, showingDesktop, {0, 0, 0, 0, 0});
     xcb_flush(c);
 }
 
@@ -542,21 +532,13 @@ bool QtWindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
         // Qt's own request would name the last pointer event's place mapped through the
         // window's new place, which is off by however far the window has just moved.
         const qreal ratio = handle->devicePixelRatio();
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = moveResize;
-        event.data.data32[0] = static_cast<uint32_t>(qRound(pointerPos.x() * ratio));
-        event.data.data32[1] = static_cast<uint32_t>(qRound(pointerPos.y() * ratio));
-        event.data.data32[2] = 8; // _NET_WM_MOVERESIZE_MOVE
-        event.data.data32[3] = XCB_BUTTON_INDEX_1;
-        event.data.data32[4] = 1; // source: a normal application
         // The window manager takes the pointer over from the press's implicit grab.
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-        xcb_send_event(c, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
+        // Where, _NET_WM_MOVERESIZE_MOVE, with which button, and the source: a normal application.
+        sendToWindowManager(c, id, moveResize,
+                            {static_cast<uint32_t>(qRound(pointerPos.x() * ratio)),
+                             static_cast<uint32_t>(qRound(pointerPos.y() * ratio)), 8,
+                             XCB_BUTTON_INDEX_1, 1});
         xcb_flush(c);
         return true;
     }
@@ -649,17 +631,8 @@ void QtWindowSystem::askToUnminimize()
     free(attributes);
     if (!mapped || activeWindow == XCB_ATOM_NONE || !windowManagerSupports(c, activeWindow))
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = activeWindow;
-    event.data.data32[0] = 1; // source: a normal application
-    event.data.data32[1] = serverTime().value_or(XCB_CURRENT_TIME);
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char *>(&event));
+    // Source: a normal application, and when.
+    sendToWindowManager(c, id, activeWindow, {1, serverTime().value_or(XCB_CURRENT_TIME), 0, 0, 0});
     xcb_flush(c);
 #endif
 }
