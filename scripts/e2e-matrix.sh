@@ -37,9 +37,7 @@ declare -A scripts=(
     [mutter_x11]="e2e e2e_notray e2e_compositor"
     [kwin_wayland]="e2e_compositor e2e_wayland"
     [mutter_wayland]="e2e_compositor e2e_wayland"
-    # e2e_wayland runs a nested weston of its own under openbox; in this weston session
-    # its desktop is not always drawn by the time the egg is looked for.
-    [weston]="e2e_compositor"
+    [weston]="e2e_compositor e2e_wayland"
 )
 desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wayland weston}
 

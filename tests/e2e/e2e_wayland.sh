@@ -56,14 +56,21 @@ greenish() {
 drawn_box() {
     convert "$1" -crop 1000x740+0+0 +repage -fuzz 10% -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tr -d '+'
 }
+# weston draws its own pointer into its output and moves it by the X pointer's steps, not
+# to its place, from 0,0; a step it missed leaves it inside the box below. From the
+# corner 0,0 to the opposite one, that step takes it out of the box from wherever it was.
+park_pointer() {
+    [[ -n "${outer_display:-}" ]] || return 0
+    DISPLAY=$outer_display xdotool mousemove 0 0 mousemove 1023 767
+}
 # Until the compositor has drawn its desktop, the whole screen differs from it: only a box
 # of the egg's size counts.
 egg_shown() {
+    park_pointer
     screenshot "$work/shot.png" && read -r w h _ < <(drawn_box "$work/shot.png") &&
         ((w > 150 && w <= 200 && h > 200 && h <= 260))
 }
-# Out of the way of the egg and of the box above.
-[[ -n "${outer_display:-}" ]] && DISPLAY=$outer_display xdotool mousemove 1020 765
+park_pointer
 
 native=(QT_QPA_PLATFORM=wayland)
 start_native() {
