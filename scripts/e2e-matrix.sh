@@ -14,19 +14,7 @@ build=${1:-build-tests}
 binary=$(readlink -f "$build/src/app/brisko-timer")
 [[ -x "$binary" ]] || { echo "no $build/src/app/brisko-timer: build first"; exit 2; }
 
-packages=(xfwm4 kwin-x11 mutter weston xwayland kwin-wayland qt6-wayland wmctrl)
-missing=()
-for pkg in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done
-if ((${#missing[@]} > 0)); then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
-        --no-install-recommends "${missing[@]}" >/dev/null
-fi
+scripts/deps.sh --desktops || exit
 
 # Which scripts say something under each desktop: the window handling everywhere, the
 # tray where there is one, and a desktop with no notification area under mutter.
