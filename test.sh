@@ -12,4 +12,6 @@ stage "Configuring build-tests" "$logs_dir/configure-tests.log" \
 stage "Building the timer, its tests and benchmarks" "$logs_dir/build-tests.log" \
     cmake --build build-tests --parallel "$(nproc)"
 echo "==> Running the tests"
-ctest --test-dir build-tests --output-on-failure --timeout 300 "$@"
+# Test programs run side by side, one per core; the end-to-end scripts one at a time with
+# nothing beside them (RUN_SERIAL), as their timing wants.
+ctest --test-dir build-tests --output-on-failure --timeout 300 --parallel "$(nproc)" "$@"

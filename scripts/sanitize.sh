@@ -2,12 +2,22 @@
 # Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer and runs it.
 # Leaks that belong to system libraries (font and plugin caches kept until exit) are
 # listed in scripts/lsan.supp; everything else fails the run.
+#   scripts/sanitize.sh                builds and runs the suite (ctest's options pick tests)
+#   scripts/sanitize.sh --build-only   only builds it
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_only=false
+if [[ ${1:-} == --build-only ]]; then
+    build_only=true
+    shift
+fi
 scripts/deps.sh --tests
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRISKO_SANITIZE=ON -DBRISKO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
+if $build_only; then
+    exit 0
+fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure --timeout 600 -E '^e2e' "$@"
+ctest --test-dir build-asan --output-on-failure --timeout 600 --parallel "$(nproc)" -E '^e2e' "$@"
