@@ -5,8 +5,8 @@
 #   scripts/deps.sh --package    also what the package check needs (lintian, ...)
 #   scripts/deps.sh --desktops   also the other desktops of scripts/e2e-matrix.sh
 #   scripts/deps.sh --fuzz       also clang for the fuzz targets (fuzz/run.sh)
-#   scripts/deps.sh --no-fsync   installs through eatmydata: dpkg's syncs to disk take
-#                                most of its time, and a machine used once (CI) has
+#   scripts/deps.sh --no-fsync   installs through eatmydata: dpkg's syncs to disk cost
+#                                it much of its time, and a machine used once (CI) has
 #                                nothing to lose by a crash in the middle
 # Skips everything when all of them are present already. apt's output goes to
 # build-logs/apt.log; the screen gets a line, and the log's end if apt fails.
