@@ -159,7 +159,7 @@ case $desktop in
         # A compositing window manager paints its own backdrop over the root window: a
         # desktop window of the same green is what shows around the timer there.
         if [[ "$desktop" != openbox ]]; then
-            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' & pids+=($!)
+            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' >/dev/null & pids+=($!)
             wait_for 10 bash -c "xdotool search --onlyvisible --name '^e2e backdrop\$' >/dev/null 2>&1" \
                 || { echo "FAIL: no backdrop"; exit 1; }
         fi
@@ -171,6 +171,23 @@ case $desktop in
         fi
         source "$sessions"
         start_wayland_session "$desktop" || { echo "FAIL: the $desktop session did not come up"; exit 1; }
+        # Stock GNOME has no notification area.
+        [[ "$desktop" == mutter_wayland ]] && export E2E_NO_TRAY=1
+        if on_desktop kwin_wayland mutter_wayland; then
+            # The pointer and the keys reach the compositor through the X server it is
+            # nested in, as a person's do; windows and their states are read on XWayland.
+            xdotool() {
+                case $1 in
+                    mousemove | mousedown | mouseup | click | key | keydown | keyup | type)
+                        DISPLAY=$outer_display command xdotool "$@" ;;
+                    *) command xdotool "$@" ;;
+                esac
+            }
+            # Neither draws a desktop of its own: a desktop window of the same green.
+            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' >/dev/null & pids+=($!)
+            wait_for 10 bash -c "xdotool search --onlyvisible --name '^e2e backdrop\$' >/dev/null 2>&1" \
+                || { echo "FAIL: no backdrop"; exit 1; }
+        fi
         ;;
     *) echo "unknown E2E_DESKTOP: $desktop"; exit 2 ;;
 esac
@@ -228,7 +245,8 @@ find_main_window() {
 
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
-pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# What the screen shows: in a nested Wayland session, what the compositor drew.
+pixel_at() { DISPLAY=${outer_display:-$DISPLAY} import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 # The desktop's green, also under the shadow a compositing window manager casts around
 # a shaped window (mutter's darkens it to #00CC00).
 shows_desktop_at() { # x, y
