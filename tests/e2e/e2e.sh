@@ -19,7 +19,7 @@ check "the window names its desktop file for KWin and GNOME Shell" bash -c \
     "xprop -id $window _KDE_NET_WM_DESKTOP_FILE | grep -q '= \"org.example.BriskoTimer\"' &&
      xprop -id $window _GTK_APPLICATION_ID | grep -q '= \"org.example.BriskoTimer\"'"
 check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-check_unless "mutter_x11 mutter_wayland" "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
+check_unless "mutter_x11 mutter_wayland" "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 tray_shows_icon
 check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 # Escape goes where the keyboard is: pressed before the info window has it, it would end
 # the timer instead.

@@ -144,6 +144,42 @@ RC
     return 1
 }
 
+# A notification area of StatusNotifier items, as Plasma's panel on Wayland: Qt puts its
+# icon there once a host is on the session bus when the program starts. sni_items lists
+# the items registered, "bus-name path" a line.
+sni_items=
+start_status_notifier_host() {
+    sni_items="$work/sni.items"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/statusnotifier.py" "$sni_items" & tray_pid=$!
+    pids+=("$tray_pid")
+    wait_for 10 test -e "$sni_items"
+}
+# The newest item, as "bus-name path".
+sni_item() { tail -n1 "$sni_items" 2>/dev/null; }
+sni_property() { # name
+    local service path
+    read -r service path < <(sni_item) && [[ -n "$service" ]] &&
+        gdbus call --session --dest "$service" --object-path "$path" \
+            --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1" 2>/dev/null
+}
+# A click on the item as the panel gives it, at the pointer: 1 is Activate, 3 ContextMenu.
+sni_click() { # button
+    local service path method=Activate x y
+    [[ "$1" == 3 ]] && method=ContextMenu
+    read -r service path < <(sni_item) && [[ -n "$service" ]] || return 1
+    read -r x y < <(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p')
+    gdbus call --session --dest "$service" --object-path "$path" \
+        --method "org.kde.StatusNotifierItem.$method" "${x:-0}" "${y:-0}" >/dev/null
+}
+# The timer's icon is in the notification area: tint2's, or the StatusNotifier host's.
+tray_shows_icon() {
+    if [[ -n "$sni_items" ]]; then
+        sni_property Id | grep -q 'Brisko-Timer' && ! sni_property Status | grep -q Passive
+    else
+        xwininfo -root -tree | grep -A20 '"tint2"' | grep -q 'Brisko-Timer'
+    fi
+}
+
 case $desktop in
     openbox | xfwm4 | kwin_x11 | mutter_x11)
         start_x_server || { echo "FAIL: no X server"; exit 1; }
@@ -171,14 +207,17 @@ case $desktop in
         fi
         source "$sessions"
         start_wayland_session "$desktop" || { echo "FAIL: the $desktop session did not come up"; exit 1; }
-        # Stock GNOME has no notification area.
+        # Stock GNOME has no notification area; Plasma's takes StatusNotifier items.
         [[ "$desktop" == mutter_wayland ]] && export E2E_NO_TRAY=1
+        if [[ "$desktop" == kwin_wayland && "${E2E_NO_TRAY:-0}" != 1 ]]; then
+            start_status_notifier_host || { echo "FAIL: no notification area"; exit 1; }
+        fi
         if on_desktop kwin_wayland mutter_wayland; then
             # The pointer and the keys reach the compositor through the X server it is
             # nested in, as a person's do; windows and their states are read on XWayland.
             xdotool() {
                 case $1 in
-                    mousemove | mousedown | mouseup | click | key | keydown | keyup | type)
+                    mousemove | mousedown | mouseup | click | key | keydown | keyup | type | getmouselocation)
                         DISPLAY=$outer_display command xdotool "$@" ;;
                     *) command xdotool "$@" ;;
                 esac
