@@ -90,6 +90,7 @@ check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $wi
 # Another program takes the keyboard, as a person clicking into it would.
 xmessage -geometry 200x80+20+20 "another program" & other=$!; pids+=("$other")
 wait_for 5 bash -c "xdotool search --onlyvisible --pid $other >/dev/null"
+wait_for 5 drawn_at 60 50
 xdotool mousemove 60 50 click 1
 check_unless "mutter_x11 mutter_wayland" "mutter marks no window in full view as asking for attention" \
     "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION

@@ -293,6 +293,10 @@ shows_desktop_at() { # x, y
     [[ "$colour" =~ ^#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$ ]] || return 1
     ((16#${BASH_REMATCH[1]} < 0x30 && 16#${BASH_REMATCH[2]} > 0x90 && 16#${BASH_REMATCH[3]} < 0x30))
 }
+# Something other than the desktop is drawn there: a window mapped a moment ago is on the
+# screen only once the compositor has drawn it, and a click before that would go to the
+# desktop.
+drawn_at() { ! shows_desktop_at "$1" "$2"; }
 # Minimised, however the window manager shows it: mutter and KWin keep an iconified
 # window mapped, so the map state tells nothing.
 window_minimised() { window_iconic || has_state HIDDEN; }
