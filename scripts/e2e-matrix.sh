@@ -37,8 +37,8 @@ declare -A scripts=(
     [xfwm4]="e2e e2e_desktop e2e_compositor"
     [kwin_x11]="e2e e2e_desktop e2e_compositor"
     [mutter_x11]="e2e e2e_notray e2e_compositor"
-    [kwin_wayland]="e2e_compositor e2e_wayland e2e e2e_desktop"
-    [mutter_wayland]="e2e_compositor e2e_wayland e2e e2e_notray"
+    [kwin_wayland]="e2e_compositor e2e_wayland e2e e2e_desktop e2e_input"
+    [mutter_wayland]="e2e_compositor e2e_wayland e2e e2e_notray e2e_input"
     [weston]="e2e_compositor e2e_wayland"
 )
 desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wayland weston}
