@@ -266,7 +266,14 @@ start_timer() {
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
-    wait_for 10 find_main_window
+    wait_for 10 find_main_window || return 1
+    # Mapped on XWayland is not yet on the screen: a click before KWin or mutter has drawn
+    # the window goes to the desktop. The skin at its middle shows once it is drawn.
+    if [[ -n "${outer_display:-}" ]] && on_desktop kwin_wayland mutter_wayland; then
+        local x y
+        read -r x y < <(window_pos)
+        wait_for 10 drawn_at $((x + 94)) $((y + 120))
+    fi
 }
 
 # The tray icon's window carries the same name: the main window is the 188 x 242 one,
