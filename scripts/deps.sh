@@ -22,7 +22,7 @@ testing=(xvfb xauth openbox tint2 wmctrl xdotool x11-utils x11-xserver-utils x11
          pulseaudio pulseaudio-utils
          dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime)
 packaging=(lintian appstream desktop-file-utils)
-desktops=(xfwm4 kwin-x11 mutter weston xwayland kwin-wayland qt6-wayland wmctrl)
+desktops=(xfwm4 kwin-x11 mutter weston xwayland kwin-wayland qt6-wayland wmctrl libglib2.0-bin)
 fuzzing=(clang libclang-rt-14-dev)
 
 wanted=("${build[@]}" "${runtime[@]}")

@@ -17,14 +17,16 @@ binary=$(readlink -f "$build/src/app/brisko-timer")
 scripts/deps.sh --desktops || exit
 
 # Which scripts say something under each desktop: the window handling everywhere, the
-# tray where there is one, and a desktop with no notification area under mutter.
+# tray where there is one, and a desktop with no notification area under mutter. In the
+# Wayland sessions the X desktop scripts run on XWayland, KWin's tray a StatusNotifier
+# host as Plasma's.
 declare -A scripts=(
     [openbox]="e2e e2e_desktop e2e_notray e2e_input"
     [xfwm4]="e2e e2e_desktop e2e_compositor"
     [kwin_x11]="e2e e2e_desktop e2e_compositor"
     [mutter_x11]="e2e e2e_notray e2e_compositor"
-    [kwin_wayland]="e2e_compositor e2e_wayland"
-    [mutter_wayland]="e2e_compositor e2e_wayland"
+    [kwin_wayland]="e2e_compositor e2e_wayland e2e e2e_desktop e2e_input"
+    [mutter_wayland]="e2e_compositor e2e_wayland e2e e2e_notray e2e_input"
     [weston]="e2e_compositor e2e_wayland"
 )
 desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wayland weston}

@@ -19,7 +19,7 @@ check "the window names its desktop file for KWin and GNOME Shell" bash -c \
     "xprop -id $window _KDE_NET_WM_DESKTOP_FILE | grep -q '= \"org.example.BriskoTimer\"' &&
      xprop -id $window _GTK_APPLICATION_ID | grep -q '= \"org.example.BriskoTimer\"'"
 check "no taskbar entry" bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-check_unless mutter_x11 "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 bash -c "xwininfo -root -tree | grep -A20 '\"tint2\"' | grep -q 'Brisko-Timer'"
+check_unless "mutter_x11 mutter_wayland" "stock GNOME has no notification area" "tray icon in the tray" wait_for 5 tray_shows_icon
 check "info window opens on a first start" wait_for 5 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 # Escape goes where the keyboard is: pressed before the info window has it, it would end
 # the timer instead.
@@ -90,8 +90,9 @@ check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $wi
 # Another program takes the keyboard, as a person clicking into it would.
 xmessage -geometry 200x80+20+20 "another program" & other=$!; pids+=("$other")
 wait_for 5 bash -c "xdotool search --onlyvisible --pid $other >/dev/null"
+wait_for 5 drawn_at 60 50
 xdotool mousemove 60 50 click 1
-check_unless mutter_x11 "mutter marks no window in full view as asking for attention" \
+check_unless "mutter_x11 mutter_wayland" "mutter marks no window in full view as asking for attention" \
     "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
 kill "$other"
 click_exit

@@ -24,8 +24,9 @@ else
     check "without a compositor: an opaque window (24 bits deep)" test "$depth" = 24
 fi
 
-# XWayland's root window holds no picture of what the compositor shows.
-if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
+# XWayland's root window holds no picture of what the compositor shows; the X server
+# that KWin or mutter is nested in does (lib.sh's pixel_at reads it there).
+if [[ -z "${WAYLAND_DISPLAY:-}" ]] || on_desktop kwin_wayland mutter_wayland; then
     read -r x y < <(window_pos)
     desktop_beside_egg() { [[ "$(pixel_at $((x + 5)) $((y + 120)))" == "#00FF00" ]]; }
     # Up to its lower corner, which kwin's and mutter's shadows leave alone.

@@ -24,6 +24,7 @@ menu_open() {
 other_program() {
     LANG=C xmessage -geometry 200x80+600+20 "another program" & other=$!; pids+=("$other")
     wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null" || return 1
+    wait_for 5 drawn_at 700 50
     xdotool mousemove 700 50 click 1
     wait_for 10 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
 }
@@ -42,6 +43,12 @@ menu_key() { # key
 # The icon's place is read until two readings agree: the notification area lays its
 # icons out again when a window comes or goes, and a click on the old place is lost.
 tray_click() { # button
+    if [[ -n "$sni_items" ]]; then
+        # The panel is along the bottom, where the pointer is when its icon is clicked.
+        xdotool mousemove 512 755
+        sni_click "$1"
+        return
+    fi
     local x y place last= deadline=$((SECONDS + 5))
     while ((SECONDS < deadline)); do
         place=$(tray_icon_centre)
@@ -54,8 +61,13 @@ tray_click() { # button
     xdotool mousemove "$x" "$y" click "$1"
 }
 
-# The text of the timer's tooltip on screen, read through the accessibility bus.
+# The text of the timer's tooltip on screen, read through the accessibility bus; a
+# StatusNotifier host shows the item's ToolTip property (icon, pixmaps, title, text).
 tooltip_text() {
+    if [[ -n "$sni_items" ]]; then
+        sni_property ToolTip | sed -n "s/^(<('[^']*', @a(iiay) \[\], '\([^']*\)', .*/\1/p"
+        return
+    fi
     /usr/bin/python3 - "$timer_pid" <<'PY'
 import sys
 import gi
@@ -81,6 +93,7 @@ PY
 tooltip_matches() { tooltip_text 2>/dev/null | grep -Eq "$1"; }
 # Shows the icon's tooltip with the pointer, as a person hovering over it.
 hover_tray_icon() {
+    [[ -n "$sni_items" ]] && return 0   # the host reads the property as it shows it
     local x y
     read -r x y < <(tray_icon_centre)
     xdotool mousemove 500 300 sleep 0.3 mousemove "$x" "$y" sleep 0.2 mousemove $((x + 1)) "$y"
@@ -108,9 +121,12 @@ stop_timer
 check "Escape ends it" timer_gone
 
 # ---- the tooltip shows what the fields show, typed digits included ----
-if command -v at-spi-bus-launcher >/dev/null || [[ -x /usr/libexec/at-spi-bus-launcher ]]; then
-    eval "$(dbus-launch --sh-syntax)"; pids+=("$DBUS_SESSION_BUS_PID")
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & pids+=($!)
+if [[ -n "$sni_items" ]] || command -v at-spi-bus-launcher >/dev/null || [[ -x /usr/libexec/at-spi-bus-launcher ]]; then
+    # The StatusNotifier host is on the session's bus: a bus of its own would hide it.
+    if [[ -z "$sni_items" ]]; then
+        eval "$(dbus-launch --sh-syntax)"; pids+=("$DBUS_SESSION_BUS_PID")
+        /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & pids+=($!)
+    fi
     timer_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
     start_timer -t47
     wait_for 5 is_active
@@ -183,7 +199,7 @@ wmctrl -k on   # "show desktop", as its key or panel button asks for it
 # KWin leaves the timer (above the others, off the taskbar) on the screen in both cases
 # below; xfwm4 leaves windows that are off the taskbar on the screen in "show desktop".
 kwin_keeps="KWin keeps the timer, above the others and off the taskbar, on the screen"
-check_unless "kwin_x11 xfwm4" "$kwin_keeps; xfwm4 leaves windows off the taskbar out of \"show desktop\"" \
+check_unless "kwin_x11 kwin_wayland xfwm4" "$kwin_keeps; xfwm4 leaves windows off the taskbar out of \"show desktop\"" \
     "\"show desktop\" hides it" wait_for 5 was_hidden
 check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
 forget_watched
@@ -191,9 +207,9 @@ forget_watched
 (($(xdotool get_num_desktops) >= 2)) || xdotool set_num_desktops 2
 wait_for 5 bash -c "(( \$(xdotool get_num_desktops) >= 2 ))"
 xdotool set_desktop 1   # the user goes to another virtual desktop
-check_unless kwin_x11 "$kwin_keeps" "going to another desktop hides it" wait_for 5 was_hidden
+check_unless "kwin_x11 kwin_wayland" "$kwin_keeps" "going to another desktop hides it" wait_for 5 was_hidden
 on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
-check_unless kwin_x11 "$kwin_keeps" "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
+check_unless "kwin_x11 kwin_wayland" "$kwin_keeps" "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
 check "...and on the screen" wait_for 5 window_shown
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION

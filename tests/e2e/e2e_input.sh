@@ -214,11 +214,15 @@ inactive_focus() {
 # ---- a long text line shows its beginning ---------------------------------------------
 # Two texts with the same beginning and different ends look the same in a line that
 # shows the beginning.
+# What the screen shows: in a nested Wayland session the compositor's picture, as XWayland's
+# root window holds none. No picture gives no hash, so that two failed looks never agree.
 line_picture() { # left, top, width, height (in the window) -> a hash of the pixels
-    import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" -depth 8 rgb:- 2>/dev/null | md5sum
+    DISPLAY=${outer_display:-$DISPLAY} import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" \
+        -depth 8 "rgb:$work/line.rgb" 2>/dev/null && md5sum <"$work/line.rgb" | cut -d' ' -f1
 }
 line_has_text() { # left, top, width, height
-    import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" "$work/line.png" 2>/dev/null
+    DISPLAY=${outer_display:-$DISPLAY} import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" \
+        "$work/line.png" 2>/dev/null || return 1
     (($(convert "$work/line.png" -format %k info:) > 1))
 }
 long_lines() {
@@ -237,8 +241,8 @@ long_lines() {
             end_timer
         done
         sound=
-        check "a long reminder text shows its beginning" test "${pictures[0]}" = "${pictures[2]}"
-        check "a long sound file name shows its beginning" test "${pictures[1]}" = "${pictures[3]}"
+        check "a long reminder text shows its beginning" test -n "${pictures[0]}" -a "${pictures[0]}" = "${pictures[2]}"
+        check "a long sound file name shows its beginning" test -n "${pictures[1]}" -a "${pictures[1]}" = "${pictures[3]}"
     else
         echo "SKIP: long text lines (no sox)"
     fi

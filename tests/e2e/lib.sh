@@ -144,6 +144,42 @@ RC
     return 1
 }
 
+# A notification area of StatusNotifier items, as Plasma's panel on Wayland: Qt puts its
+# icon there once a host is on the session bus when the program starts. sni_items lists
+# the items registered, "bus-name path" a line.
+sni_items=
+start_status_notifier_host() {
+    sni_items="$work/sni.items"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/statusnotifier.py" "$sni_items" & tray_pid=$!
+    pids+=("$tray_pid")
+    wait_for 10 test -e "$sni_items"
+}
+# The newest item, as "bus-name path".
+sni_item() { tail -n1 "$sni_items" 2>/dev/null; }
+sni_property() { # name
+    local service path
+    read -r service path < <(sni_item) && [[ -n "$service" ]] &&
+        gdbus call --session --dest "$service" --object-path "$path" \
+            --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1" 2>/dev/null
+}
+# A click on the item as the panel gives it, at the pointer: 1 is Activate, 3 ContextMenu.
+sni_click() { # button
+    local service path method=Activate x y
+    [[ "$1" == 3 ]] && method=ContextMenu
+    read -r service path < <(sni_item) && [[ -n "$service" ]] || return 1
+    read -r x y < <(xdotool getmouselocation | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p')
+    gdbus call --session --dest "$service" --object-path "$path" \
+        --method "org.kde.StatusNotifierItem.$method" "${x:-0}" "${y:-0}" >/dev/null
+}
+# The timer's icon is in the notification area: tint2's, or the StatusNotifier host's.
+tray_shows_icon() {
+    if [[ -n "$sni_items" ]]; then
+        sni_property Id | grep -q 'Brisko-Timer' && ! sni_property Status | grep -q Passive
+    else
+        xwininfo -root -tree | grep -A20 '"tint2"' | grep -q 'Brisko-Timer'
+    fi
+}
+
 case $desktop in
     openbox | xfwm4 | kwin_x11 | mutter_x11)
         start_x_server || { echo "FAIL: no X server"; exit 1; }
@@ -159,7 +195,7 @@ case $desktop in
         # A compositing window manager paints its own backdrop over the root window: a
         # desktop window of the same green is what shows around the timer there.
         if [[ "$desktop" != openbox ]]; then
-            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' & pids+=($!)
+            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' >/dev/null & pids+=($!)
             wait_for 10 bash -c "xdotool search --onlyvisible --name '^e2e backdrop\$' >/dev/null 2>&1" \
                 || { echo "FAIL: no backdrop"; exit 1; }
         fi
@@ -171,6 +207,26 @@ case $desktop in
         fi
         source "$sessions"
         start_wayland_session "$desktop" || { echo "FAIL: the $desktop session did not come up"; exit 1; }
+        # Stock GNOME has no notification area; Plasma's takes StatusNotifier items.
+        [[ "$desktop" == mutter_wayland ]] && export E2E_NO_TRAY=1
+        if [[ "$desktop" == kwin_wayland && "${E2E_NO_TRAY:-0}" != 1 ]]; then
+            start_status_notifier_host || { echo "FAIL: no notification area"; exit 1; }
+        fi
+        if on_desktop kwin_wayland mutter_wayland; then
+            # The pointer and the keys reach the compositor through the X server it is
+            # nested in, as a person's do; windows and their states are read on XWayland.
+            xdotool() {
+                case $1 in
+                    mousemove | mousedown | mouseup | click | key | keydown | keyup | type | getmouselocation)
+                        DISPLAY=$outer_display command xdotool "$@" ;;
+                    *) command xdotool "$@" ;;
+                esac
+            }
+            # Neither draws a desktop of its own: a desktop window of the same green.
+            /usr/bin/python3 "$xtool_py" backdrop '#00ff00' >/dev/null & pids+=($!)
+            wait_for 10 bash -c "xdotool search --onlyvisible --name '^e2e backdrop\$' >/dev/null 2>&1" \
+                || { echo "FAIL: no backdrop"; exit 1; }
+        fi
         ;;
     *) echo "unknown E2E_DESKTOP: $desktop"; exit 2 ;;
 esac
@@ -210,7 +266,14 @@ start_timer() {
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
-    wait_for 10 find_main_window
+    wait_for 10 find_main_window || return 1
+    # Mapped on XWayland is not yet on the screen: a click before KWin or mutter has drawn
+    # the window goes to the desktop. The skin at its middle shows once it is drawn.
+    if [[ -n "${outer_display:-}" ]] && on_desktop kwin_wayland mutter_wayland; then
+        local x y
+        read -r x y < <(window_pos)
+        wait_for 10 drawn_at $((x + 94)) $((y + 120))
+    fi
 }
 
 # The tray icon's window carries the same name: the main window is the 188 x 242 one,
@@ -228,7 +291,8 @@ find_main_window() {
 
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
 window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
-pixel_at() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# What the screen shows: in a nested Wayland session, what the compositor drew.
+pixel_at() { DISPLAY=${outer_display:-$DISPLAY} import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
 # The desktop's green, also under the shadow a compositing window manager casts around
 # a shaped window (mutter's darkens it to #00CC00).
 shows_desktop_at() { # x, y
@@ -236,6 +300,10 @@ shows_desktop_at() { # x, y
     [[ "$colour" =~ ^#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$ ]] || return 1
     ((16#${BASH_REMATCH[1]} < 0x30 && 16#${BASH_REMATCH[2]} > 0x90 && 16#${BASH_REMATCH[3]} < 0x30))
 }
+# Something other than the desktop is drawn there: a window mapped a moment ago is on the
+# screen only once the compositor has drawn it, and a click before that would go to the
+# desktop.
+drawn_at() { ! shows_desktop_at "$1" "$2"; }
 # Minimised, however the window manager shows it: mutter and KWin keep an iconified
 # window mapped, so the map state tells nothing.
 window_minimised() { window_iconic || has_state HIDDEN; }

@@ -5,8 +5,11 @@
 # session's XWayland), WAYLAND_DISPLAY, XDG_RUNTIME_DIR and, where the session needs
 # one, XAUTHORITY; appends the session's processes to pids. Returns non-zero, having
 # said why, when the session did not come up in time.
-# For weston it also sets outer_display: the X server weston draws into, whose root
-# window screenshots show what weston shows.
+# Each compositor runs nested in an X server of its own, outer_display: screenshots of
+# that server's root window show what the compositor shows, and its pointer and keys
+# reach the compositor as a person's would. Input made inside XWayland (XTEST) reaches
+# the X clients alone; a compositor never sees it, so a move it does for a window
+# (_NET_WM_MOVERESIZE) would wait for a pointer that never moves.
 
 _session_wait() { # seconds, command...
     local deadline=$((SECONDS + $1)); shift
@@ -14,13 +17,6 @@ _session_wait() { # seconds, command...
         ((SECONDS >= deadline)) && return 1
         sleep 0.1
     done
-}
-
-# A free X display number (its lock and socket both absent).
-_session_free_display() {
-    local n=$((90 + RANDOM % 800))
-    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((90 + RANDOM % 800)); done
-    echo "$n"
 }
 
 # The X display a log names ("... display :3", "DISPLAY=:3"), once it is written.
@@ -31,6 +27,20 @@ _session_display_in_log() {
 # True once the X server at $1 answers and has a window manager that says so.
 _session_x_ready() {
     DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# An X server for the compositor to draw into and take its input from: outer_display.
+_session_outer_x() {
+    # The server picks a free display itself, as lib.sh's does: a number picked here could
+    # be taken by another script's server before this one binds it.
+    local fd="$work/outer.displayfd"
+    : >"$fd"
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 & pids+=($!)
+    _session_wait 10 grep -q '[0-9]' "$fd" || { echo "no X server for the compositor"; return 1; }
+    outer_display=:$(tr -dc '0-9' <"$fd")
+    _session_wait 10 env DISPLAY="$outer_display" xdpyinfo >/dev/null 2>&1 || {
+        echo "the X server for the compositor at $outer_display does not answer"; return 1
+    }
 }
 
 # The session's runtime folder, socket name and a session bus of its own: compositors
@@ -79,10 +89,11 @@ start_kwin_wayland() {
         cp "$(command -v kwin_wayland)" "$work/kwin/kwin_wayland"
         kwin="$work/kwin/kwin_wayland"
     fi
+    _session_outer_x || return 1
     local log="$work/kwin_wayland.log"
-    env KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
-        "$kwin" --virtual --xwayland --socket "$WAYLAND_DISPLAY" --width 1024 --height 768 \
-        --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
+    env DISPLAY="$outer_display" KWIN_COMPOSE=Q QT_QPA_PLATFORM=wayland-org.kde.kwin.qpa \
+        "$kwin" --x11-display "$outer_display" --xwayland --socket "$WAYLAND_DISPLAY" \
+        --width 1024 --height 768 --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
     local compositor=$!
     pids+=("$compositor")
     _session_wait 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || {
@@ -101,9 +112,10 @@ start_kwin_wayland() {
 
 start_mutter_wayland() {
     _session_runtime || return 1
+    _session_outer_x || return 1
     local log="$work/mutter.log"
-    mutter --wayland --headless --virtual-monitor 1024x768 --wayland-display "$WAYLAND_DISPLAY" \
-        >"$log" 2>&1 </dev/null &
+    DISPLAY=$outer_display MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+        mutter --wayland --nested --wayland-display "$WAYLAND_DISPLAY" >"$log" 2>&1 </dev/null &
     local compositor=$!
     pids+=("$compositor")
     _session_wait 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || {
@@ -126,15 +138,7 @@ start_mutter_wayland() {
 
 start_weston() {
     _session_runtime
-    # Headless weston has no seat to drive; nested in an X server it takes xdotool's
-    # input through its window there, and screenshots of that server show its output.
-    local outer
-    outer=:$(_session_free_display)
-    Xvfb "$outer" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
-    _session_wait 10 env DISPLAY="$outer" xdpyinfo >/dev/null 2>&1 || {
-        echo "no X server for weston at $outer"; return 1
-    }
-    outer_display=$outer
+    _session_outer_x || return 1
     # A desktop of one known colour and no panel: what shows around a window is known.
     cat >"$work/weston.ini" <<'INI'
 [core]
@@ -145,7 +149,7 @@ panel-position=none
 locking=false
 INI
     local log="$work/weston.log"
-    DISPLAY=$outer weston --backend=x11-backend.so --xwayland --socket="$WAYLAND_DISPLAY" \
+    DISPLAY=$outer_display weston --backend=x11-backend.so --xwayland --socket="$WAYLAND_DISPLAY" \
         --width=1024 --height=768 --use-pixman --config="$work/weston.ini" \
         >"$log" 2>&1 & pids+=($!)
     _session_up "$log" 20 || return 1
