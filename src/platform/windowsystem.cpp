@@ -115,6 +115,25 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t id, bool topmost)
                         static_cast<uint32_t>(atoms.size()), atoms.data());
 }
 
+/// Whether a window manager manages the window: it gives a window it frames the ICCCM
+/// state Normal or Iconic, and takes it away when the window is withdrawn.
+bool managedByWindowManager(xcb_connection_t *c, xcb_window_t id)
+{
+    static const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    if (wmState == XCB_ATOM_NONE)
+        return false;
+    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+    bool managed = false;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+        constexpr uint32_t normal = 1;
+        constexpr uint32_t iconic = 3;
+        const uint32_t state = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        managed = state == normal || state == iconic;
+    }
+    free(reply);
+    return managed;
+}
+
 /// Whether the running window manager lists `feature` among those it supports.
 bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t feature)
 {
@@ -520,8 +539,9 @@ void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
         const xcb_window_t id = x11Window(window);
         const xcb_atom_t above = stateAtoms(c).above;
         if (id != XCB_WINDOW_NONE && above != XCB_ATOM_NONE && window->isVisible()) {
-            // Both ways, for a window the window manager may only be starting to manage.
-            if (!(window == m_main && m_hidden == Hidden::OnTaskbar))
+            // Both ways while the window manager may only be starting to manage the
+            // window; once it does, by request alone.
+            if (!(window == m_main && m_hidden == Hidden::OnTaskbar) && !managedByWindowManager(c, id))
                 writeStateProperty(c, id, topmost);
             sendStateRequest(c, id, topmost, above);
             xcb_flush(c);
@@ -576,7 +596,11 @@ void QtWindowSystem::announceState(QWidget *window, bool beforeMapping)
     if (window->property(offTaskbarProperty).toULongLong() == id
         && (beforeMapping || stateHolds(c, id, known.skipTaskbar)))
         return;
-    writeStateProperty(c, id, window->property(topmostProperty).toBool());
+    // The property is the window manager's once it manages the window: written back, it
+    // could carry a state the window manager has just ended (KWin then kept a restored
+    // window "hidden" and told taskbars so).
+    if (beforeMapping || !managedByWindowManager(c, id))
+        writeStateProperty(c, id, window->property(topmostProperty).toBool());
     if (beforeMapping && !window->isMinimized())
         mapNormally(c, id);
     if (beforeMapping && window == m_main)
