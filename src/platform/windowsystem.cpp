@@ -312,8 +312,8 @@ constexpr char topmostProperty[] = "_brisko_topmost";
 
 /// Keeps the main window off the taskbar from its first mapping on, and notices when
 /// the window manager gives back a window that was minimised onto the taskbar. A
-/// widget's Show event comes after its native window exists and before that window is
-/// mapped.
+/// widget's own Show event comes after its native window exists and before that window
+/// is mapped.
 class MappingWatcher final : public QObject
 {
 public:
@@ -327,8 +327,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window
-            && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+        // A Show event that Qt sends on its own comes when the window manager gives back
+        // a minimised window, which stays mapped and managed: no mapping follows it.
+        const bool mapping = event->type() == QEvent::Show && !event->spontaneous();
+        if (watched == m_window && (mapping || event->type() == QEvent::WindowStateChange))
             m_onEvent(event->type());
         return false;
     }
