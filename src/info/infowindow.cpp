@@ -244,8 +244,7 @@ void InfoWindow::showInFront()
     show();
     m_services.windows->keepOffTaskbar(this);
     m_focusSink->move(m_focusSink->pos() + QPoint(5000, 0));
-    raise();
-    activateWindow();
+    m_services.windows->bringToFront(this);
     m_focusSink->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -18,7 +19,6 @@
 #if BRISKO_HAVE_XCB
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -115,6 +115,25 @@ void writeStateProperty(xcb_connection_t *c, xcb_window_t id, bool topmost)
                         static_cast<uint32_t>(atoms.size()), atoms.data());
 }
 
+/// Whether a window manager manages the window: it gives a window it frames the ICCCM
+/// state Normal or Iconic, and takes it away when the window is withdrawn.
+bool managedByWindowManager(xcb_connection_t *c, xcb_window_t id)
+{
+    static const xcb_atom_t wmState = internAtom(c, "WM_STATE");
+    if (wmState == XCB_ATOM_NONE)
+        return false;
+    auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+    bool managed = false;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+        constexpr uint32_t normal = 1;
+        constexpr uint32_t iconic = 3;
+        const uint32_t state = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        managed = state == normal || state == iconic;
+    }
+    free(reply);
+    return managed;
+}
+
 /// Whether the running window manager lists `feature` among those it supports.
 bool windowManagerSupports(xcb_connection_t *c, xcb_atom_t feature)
 {
@@ -160,6 +179,22 @@ std::optional<xcb_timestamp_t> serverTime()
     }
     xcb_disconnect(c);
     return time;
+}
+
+/// Asks the window manager to activate a mapped window: raise it, give it the keyboard,
+/// and take it off a minimised state. Window managers that prevent focus stealing (mutter,
+/// KWin) grant it only to a request whose timestamp is no older than the user's last
+/// input; Qt's own request carries the time of the last event Qt read, which can be
+/// older. False where the window manager takes no such requests.
+bool requestActivation(xcb_connection_t *c, xcb_window_t id)
+{
+    static const xcb_atom_t activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
+    if (activeWindow == XCB_ATOM_NONE || !windowManagerSupports(c, activeWindow))
+        return false;
+    // Source: a normal application, and when.
+    sendToWindowManager(c, id, activeWindow, {1, serverTime().value_or(XCB_CURRENT_TIME), 0, 0, 0});
+    xcb_flush(c);
+    return true;
 }
 
 /// Whether the window's _NET_WM_STATE holds `wanted`.
@@ -277,8 +312,8 @@ constexpr char topmostProperty[] = "_brisko_topmost";
 
 /// Keeps the main window off the taskbar from its first mapping on, and notices when
 /// the window manager gives back a window that was minimised onto the taskbar. A
-/// widget's Show event comes after its native window exists and before that window is
-/// mapped.
+/// widget's own Show event comes after its native window exists and before that window
+/// is mapped.
 class MappingWatcher final : public QObject
 {
 public:
@@ -292,8 +327,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window
-            && (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+        // A Show event that Qt sends on its own comes when the window manager gives back
+        // a minimised window, which stays mapped and managed: no mapping follows it.
+        const bool mapping = event->type() == QEvent::Show && !event->spontaneous();
+        if (watched == m_window && (mapping || event->type() == QEvent::WindowStateChange))
             m_onEvent(event->type());
         return false;
     }
@@ -334,7 +371,7 @@ protected:
             // An info window closes while it has the keyboard: the timer takes it back.
             QWidget *main = m_windows->m_main;
             if (main && main->isVisible() && !m_windows->isApplicationMinimized())
-                main->activateWindow();
+                m_windows->bringToFront(main);
         }
         return false;
     }
@@ -356,7 +393,103 @@ private:
     QPointer<QWidget> m_lastActive;
 };
 
-QtWindowSystem::QtWindowSystem() = default;
+/// Brings a window forward once the window manager shows it, and every other window of
+/// the application that it is about to show. Asked before then, the request is lost (a
+/// window manager ignores it for a window it does not manage yet) or overtaken: a window
+/// that comes on the screen later can take the keyboard as it comes (mutter gives it to
+/// a new window that names no time of use). Only the latest request counts: an earlier
+/// one still waiting would take the keyboard from the window asked for later.
+class QtWindowSystem::PendingActivation final : public QObject
+{
+public:
+    PendingActivation()
+    {
+        // Bounded: a window the window manager never shows is brought forward anyway.
+        m_giveUp.setSingleShot(true);
+        m_giveUp.setInterval(2000);
+        connect(&m_giveUp, &QTimer::timeout, this, &PendingActivation::activateNow);
+    }
+
+    void request(QWidget *window)
+    {
+        m_target = window;
+#if BRISKO_HAVE_XCB
+        if (x11Connection()) {
+            if (!activateWhenShown()) {
+                if (!m_watching)
+                    qApp->installEventFilter(this);
+                m_watching = true;
+                m_giveUp.start();
+            }
+            return;
+        }
+#endif
+        // Elsewhere Qt waits for the window itself, and asks as the platform allows.
+        activateNow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // A window is exposed once the window manager has mapped it.
+        if (event->type() == QEvent::Expose)
+            activateWhenShown();
+        return false;
+    }
+
+private:
+    /// Whether the window manager may still show `w` on its own terms.
+    [[nodiscard]] static bool yetToBeShown(const QWidget *w)
+    {
+        constexpr Qt::WindowFlags unmanaged = Qt::BypassWindowManagerHint | Qt::X11BypassWindowManagerHint;
+        const QWindow *handle = w->windowHandle();
+        return w->isVisible() && !w->isMinimized() && handle && !handle->isExposed()
+            && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
+            && !(w->windowFlags() & unmanaged);
+    }
+
+    /// Activates the window asked for unless it or another window is yet to be shown.
+    bool activateWhenShown()
+    {
+        if (m_target) {
+            if (yetToBeShown(m_target))
+                return false;
+            const QList<QWidget *> windows = QApplication::topLevelWidgets();
+            if (std::any_of(windows.begin(), windows.end(), &yetToBeShown))
+                return false;
+        }
+        activateNow();
+        return true;
+    }
+
+    void activateNow()
+    {
+        m_giveUp.stop();
+        if (std::exchange(m_watching, false))
+            qApp->removeEventFilter(this);
+        QWidget *target = std::exchange(m_target, nullptr);
+        if (!target || !target->isVisible() || target->isMinimized())
+            return;
+        target->raise();
+#if BRISKO_HAVE_XCB
+        if (xcb_connection_t *c = x11Connection()) {
+            const xcb_window_t id = x11Window(target);
+            if (id != XCB_WINDOW_NONE && requestActivation(c, id))
+                return;
+        }
+#endif
+        target->activateWindow();
+    }
+
+    QPointer<QWidget> m_target;
+    QTimer m_giveUp;
+    bool m_watching = false;
+};
+
+QtWindowSystem::QtWindowSystem()
+    : m_pendingActivation(std::make_unique<PendingActivation>())
+{
+}
 
 QtWindowSystem::~QtWindowSystem() = default;
 
@@ -408,8 +541,9 @@ void QtWindowSystem::setTopmost(QWidget *window, bool topmost)
         const xcb_window_t id = x11Window(window);
         const xcb_atom_t above = stateAtoms(c).above;
         if (id != XCB_WINDOW_NONE && above != XCB_ATOM_NONE && window->isVisible()) {
-            // Both ways, for a window the window manager may only be starting to manage.
-            if (!(window == m_main && m_hidden == Hidden::OnTaskbar))
+            // Both ways while the window manager may only be starting to manage the
+            // window; once it does, by request alone.
+            if (!(window == m_main && m_hidden == Hidden::OnTaskbar) && !managedByWindowManager(c, id))
                 writeStateProperty(c, id, topmost);
             sendStateRequest(c, id, topmost, above);
             xcb_flush(c);
@@ -464,7 +598,11 @@ void QtWindowSystem::announceState(QWidget *window, bool beforeMapping)
     if (window->property(offTaskbarProperty).toULongLong() == id
         && (beforeMapping || stateHolds(c, id, known.skipTaskbar)))
         return;
-    writeStateProperty(c, id, window->property(topmostProperty).toBool());
+    // The property is the window manager's once it manages the window: written back, it
+    // could carry a state the window manager has just ended (KWin then kept a restored
+    // window "hidden" and told taskbars so).
+    if (beforeMapping || !managedByWindowManager(c, id))
+        writeStateProperty(c, id, window->property(topmostProperty).toBool());
     if (beforeMapping && !window->isMinimized())
         mapNormally(c, id);
     if (beforeMapping && window == m_main)
@@ -624,16 +762,12 @@ void QtWindowSystem::askToUnminimize()
     const xcb_window_t id = x11Window(m_main);
     if (!c || id == XCB_WINDOW_NONE)
         return;
-    static const xcb_atom_t activeWindow = internAtom(c, "_NET_ACTIVE_WINDOW");
     auto *attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
     const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     free(attributes);
-    if (!mapped || activeWindow == XCB_ATOM_NONE || !windowManagerSupports(c, activeWindow))
-        return;
-    // Source: a normal application, and when.
-    sendToWindowManager(c, id, activeWindow, {1, serverTime().value_or(XCB_CURRENT_TIME), 0, 0, 0});
-    xcb_flush(c);
+    if (mapped)
+        requestActivation(c, id);
 #endif
 }
 
@@ -682,10 +816,8 @@ void QtWindowSystem::bringToFront(QWidget *window)
         target = m_activation->lastActive();
     if (!target)
         target = m_main;
-    if (target && target->isVisible() && !target->isMinimized()) {
-        target->raise();
-        target->activateWindow();
-    }
+    if (target && target->isVisible() && !target->isMinimized())
+        m_pendingActivation->request(target);
 }
 
 QRect QtWindowSystem::primaryScreen() const

@@ -45,7 +45,8 @@ public:
     [[nodiscard]] virtual bool isApplicationMinimized() const = 0;
     /// Brings `window` to the foreground and activates it; with none, the application's
     /// last active window: the main window, or an info window when that was the last
-    /// one in use.
+    /// one in use. A window just shown is activated once the window manager shows it;
+    /// a later call overrides one still waiting.
     virtual void bringToFront(QWidget *window) = 0;
 
     [[nodiscard]] virtual QRect primaryScreen() const = 0;
@@ -86,6 +87,7 @@ public:
 
 private:
     class ActivationWatcher;
+    class PendingActivation;
     enum class Hidden { No, InTray, OnTaskbar };
 
     /// Tells the window manager that the window stays off the taskbar, and above others
@@ -110,6 +112,7 @@ private:
     Hidden m_hidden = Hidden::No;
     bool m_trayAvailable = true;
     std::unique_ptr<ActivationWatcher> m_activation;
+    std::unique_ptr<PendingActivation> m_pendingActivation;
 };
 
 } // namespace platform

@@ -25,14 +25,9 @@ check "info window opens on a first start" wait_for 5 bash -c "xdotool search --
 # the timer instead.
 info=$(xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' 2>/dev/null | head -n1)
 check "the info window has the keyboard" wait_for 10 is_active "${info:-0}"
-# Where it has not, a person clicks it first; the checks after this one stay meaningful.
-if [[ -n "$info" ]] && ! is_active "$info"; then
-    read -r ix iy < <(xwininfo -id "$info" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}')
-    xdotool mousemove $((ix + 400)) $((iy + 300)) click 1
-    wait_for 5 is_active "$info"
-fi
-xdotool key Escape   # the info window has the keyboard: Escape closes it
+xdotool key Escape   # nothing activated by hand: Escape goes where the keyboard is
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+check "...and the timer runs on" bash -c "kill -0 $timer_pid"
 sleep 0.5
 [[ -n "${E2E_DEBUG:-}" ]] && { import -window root /tmp/e2e_first.png; xwininfo -root -tree > /tmp/e2e_tree.txt; }
 check "outside the ellipse shows the desktop" shows_desktop_at $((x + 5)) $((y + 120))
@@ -62,6 +57,25 @@ check "next start at the saved place" test "$x3 $y3" = "$x2 $y2"
 sleep 1
 check "no info window on a later start" bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 stop_timer
+
+# ---- a first start while the window manager is busy ----
+# It takes both windows on only when it gets to them, the timer's and the info window's
+# at once: the info window, which came last, keeps the keyboard.
+rm -f "$settings"
+kill -STOP "$wm_pid"
+(cd "$app" && exec ./brisko-timer >>"$work/timer.log" 2>&1) & timer_pid=$!
+pids+=("$timer_pid")
+wait_for 10 bash -c "xdotool search --all --pid $timer_pid --name '^Info\$' >/dev/null"
+sleep 0.5
+kill -CONT "$wm_pid"
+wait_for 10 find_main_window
+info=$(wait_for 10 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$'" | head -n1)
+check "with a busy window manager, the info window still gets the keyboard" wait_for 10 is_active "${info:-0}"
+sleep 1   # and keeps it
+xdotool key Escape
+check "...and Escape closes it" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
+check "...not the timer" bash -c "kill -0 $timer_pid"
+click_exit
 
 # ---- a close just after the window appears keeps its place ----
 # The window manager's framing races the first events; asked often enough, a stale

@@ -20,13 +20,19 @@ menu_open() {
     done
     return 1
 }
-# Another program, which a click makes the active window.
+# Another program, which a click makes the active window. One opened before is closed
+# first: of two at one place, the click would go to the newer one and the check might
+# watch the older. (xmessage names no process on its window.)
+other=
 other_program() {
+    local w
+    [[ -n "$other" ]] && end_process "$other"
     LANG=C xmessage -geometry 200x80+600+20 "another program" & other=$!; pids+=("$other")
     wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null" || return 1
+    w=$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)
     wait_for 5 drawn_at 700 50
     xdotool mousemove 700 50 click 1
-    wait_for 10 is_active "$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)"
+    wait_for 10 is_active "$w"
 }
 menu_closed() { ! menu_open; }
 # Presses a key in the open menu. A menu mapped under load may take the keyboard a moment

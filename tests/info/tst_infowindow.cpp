@@ -138,6 +138,8 @@ private Q_SLOTS:
         QVERIFY(first->isVisible());
         QVERIFY(second->isVisible());
         QCOMPARE(QApplication::activeWindow(), second);
+        // Through the window system, which waits until the window manager shows it.
+        QCOMPARE(m_windows->broughtForward, second);
         for (InfoWindow *w : {first, second}) {
             QCOMPARE(w->geometry(), QRect(285, 161, 454, 446));
             QCOMPARE(w->windowTitle(), QStringLiteral("Info"));

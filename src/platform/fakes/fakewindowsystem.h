@@ -61,10 +61,15 @@ public:
             m_main->showMinimized();
     }
     [[nodiscard]] bool isApplicationMinimized() const override { return minimized; }
+    /// Activates a named window, so tests see which one has the keyboard.
     void bringToFront(QWidget *window) override
     {
         ++broughtToFront;
         broughtForward = window;
+        if (window && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
     }
     [[nodiscard]] QRect primaryScreen() const override { return screen; }
     [[nodiscard]] QPoint cursorPos() const override { return cursor; }
