@@ -320,9 +320,12 @@ watch_window() {
 unwatch_window() { kill "${watchers[@]}" 2>/dev/null; }
 forget_watched() { : >"$work/structure.log"; : >"$work/states.log"; }
 # Taken off the screen since the watch began or was last cleared: unmapped, minimised
-# (mapped or not), or hidden some other way.
+# (mapped or not), or hidden some other way. xev may not listen yet when an unmapping
+# comes soon after the watch begins; the window manager's withdrawing of the window
+# (its WM_STATE deleted or Withdrawn) shows it too.
 was_hidden() {
-    grep -q UnmapNotify "$work/structure.log" || grep -Eq 'Iconic|_NET_WM_STATE_HIDDEN' "$work/states.log" \
+    grep -q UnmapNotify "$work/structure.log" \
+        || grep -Eq 'Iconic|Withdrawn|_NET_WM_STATE_HIDDEN|^WM_STATE: +not found' "$work/states.log" \
         || hidden_from_view
 }
 # On the screen for the user to see: mapped and not minimised.
