@@ -61,13 +61,15 @@ stop_timer
 # ---- a first start while the window manager is busy ----
 # It takes both windows on only when it gets to them, the timer's and the info window's
 # at once: the info window, which came last, keeps the keyboard.
+# In a Wayland session the compositor is the window manager.
+busy_pid=${wm_pid:-${compositor_pid:-}}
 rm -f "$settings"
-kill -STOP "$wm_pid"
+kill -STOP "$busy_pid"
 (cd "$app" && exec ./brisko-timer >>"$work/timer.log" 2>&1) & timer_pid=$!
 pids+=("$timer_pid")
 wait_for 10 bash -c "xdotool search --all --pid $timer_pid --name '^Info\$' >/dev/null"
 sleep 0.5
-kill -CONT "$wm_pid"
+kill -CONT "$busy_pid"
 wait_for 10 find_main_window
 info=$(wait_for 10 bash -c "xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$'" | head -n1)
 check "with a busy window manager, the info window still gets the keyboard" wait_for 10 is_active "${info:-0}"

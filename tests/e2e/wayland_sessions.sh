@@ -3,8 +3,8 @@
 #   start_wayland_session kwin_wayland|mutter_wayland|weston
 # Needs $work (a scratch folder) and the array pids from lib.sh. Exports DISPLAY (the
 # session's XWayland), WAYLAND_DISPLAY, XDG_RUNTIME_DIR and, where the session needs
-# one, XAUTHORITY; appends the session's processes to pids. Returns non-zero, having
-# said why, when the session did not come up in time.
+# one, XAUTHORITY; appends the session's processes to pids and sets compositor_pid.
+# Returns non-zero, having said why, when the session did not come up in time.
 # Each compositor runs nested in an X server of its own, outer_display: screenshots of
 # that server's root window show what the compositor shows, and its pointer and keys
 # reach the compositor as a person's would. Input made inside XWayland (XTEST) reaches
@@ -96,6 +96,7 @@ start_kwin_wayland() {
         --width 1024 --height 768 --no-lockscreen --no-global-shortcuts >"$log" 2>&1 &
     local compositor=$!
     pids+=("$compositor")
+    compositor_pid=$compositor
     _session_wait 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || {
         echo "kwin_wayland did not start"; tail -n 20 "$log"; return 1
     }
@@ -118,6 +119,7 @@ start_mutter_wayland() {
         mutter --wayland --nested --wayland-display "$WAYLAND_DISPLAY" >"$log" 2>&1 </dev/null &
     local compositor=$!
     pids+=("$compositor")
+    compositor_pid=$compositor
     _session_wait 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || {
         echo "mutter did not start"; tail -n 20 "$log"; return 1
     }
@@ -152,6 +154,7 @@ INI
     DISPLAY=$outer_display weston --backend=x11-backend.so --xwayland --socket="$WAYLAND_DISPLAY" \
         --width=1024 --height=768 --use-pixman --config="$work/weston.ini" \
         >"$log" 2>&1 & pids+=($!)
+    compositor_pid=$!
     _session_up "$log" 20 || return 1
 }
 
