@@ -52,7 +52,10 @@ tray_click() { # button
     if [[ -n "$sni_items" ]]; then
         # The panel is along the bottom, where the pointer is when its icon is clicked.
         xdotool mousemove 512 755
-        sni_click "$1"
+        # A timer just started may not have registered its item yet: the newest one is
+        # then the last timer's, whose owner is gone, and the call fails. Only a failed
+        # call is made again, so a menu is never asked for twice.
+        wait_for 5 sni_click "$1" 2>/dev/null
         return
     fi
     local x y place last= deadline=$((SECONDS + 5))
