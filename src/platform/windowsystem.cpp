@@ -340,6 +340,113 @@ private:
     std::function<void(QEvent::Type)> m_onEvent;
 };
 
+#if BRISKO_HAVE_XCB
+/// The pointer as the X server has it now, not as the event queue last told.
+struct PointerNow
+{
+    QPoint place;
+    bool leftDown = false;
+};
+
+std::optional<PointerNow> pointerNow(xcb_connection_t *c)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_query_pointer_reply_t *reply =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const PointerNow pointer{QPoint(reply->root_x, reply->root_y), (reply->mask & XCB_BUTTON_MASK_1) != 0};
+    free(reply);
+    return pointer;
+}
+
+/// Where the window's top-left corner is on the screen now, as the X server has it.
+std::optional<QPoint> placeOnScreen(xcb_connection_t *c, xcb_window_t id)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto *reply = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint place(reply->dst_x, reply->dst_y);
+    free(reply);
+    return place;
+}
+
+/// Follows a move handed to the window manager until the left button comes up. The
+/// button can come up before a busy window manager has taken the pointer over: mutter
+/// then drops the move, and KWin moves the window with the pointer, button up, until
+/// the next click. The window is then still where the move began; the program ends the
+/// move as the protocol offers (_NET_WM_MOVERESIZE_CANCEL) and puts the window where
+/// the pointer let go of it. A window the window manager has moved stays where it was
+/// put: it may have been snapped to an edge.
+class MoveHandover final : public QObject
+{
+public:
+    /// Positions in the X server's pixels: the pointer, and the place the window was
+    /// asked to be at when the move was handed over.
+    MoveHandover(QWidget *window, xcb_window_t id, QPoint pointer, QPoint asked)
+        : QObject(window)
+        , m_window(window)
+        , m_id(id)
+        , m_offset(pointer - asked)
+        , m_asked(asked)
+        , m_before(placeOnScreen(x11Connection(), id).value_or(asked))
+    {
+        // The X server sends no event for a button that comes up under another client's
+        // window: asked often, for as long as a drag lasts, bounded.
+        m_poll.setInterval(15);
+        connect(&m_poll, &QTimer::timeout, this, &MoveHandover::poll);
+        m_poll.start();
+        QTimer::singleShot(60000, this, &QObject::deleteLater);
+    }
+
+private:
+    void poll()
+    {
+        xcb_connection_t *c = x11Connection();
+        if (!c || !m_window) {
+            finish();
+            return;
+        }
+        const std::optional<PointerNow> pointer = pointerNow(c);
+        if (!pointer) {
+            finish();
+            return;
+        }
+        if (pointer->leftDown)
+            return;
+        const QPoint released = pointer->place;
+        const QPoint target = released - m_offset;
+        const std::optional<QPoint> now = placeOnScreen(c, m_id);
+        if (now && *now != target && (*now == m_asked || *now == m_before)) {
+            static const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
+            // Where, _NET_WM_MOVERESIZE_CANCEL, the button, and the source: an application.
+            sendToWindowManager(c, m_id, moveResize,
+                                {static_cast<uint32_t>(released.x()),
+                                 static_cast<uint32_t>(released.y()), 11, XCB_BUTTON_INDEX_1, 1});
+            const qreal ratio = m_window->windowHandle() ? m_window->windowHandle()->devicePixelRatio() : 1.0;
+            m_window->move((QPointF(target) / ratio).toPoint());
+            xcb_flush(c);
+        }
+        finish();
+    }
+
+    void finish()
+    {
+        m_poll.stop();
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    xcb_window_t m_id;
+    QPoint m_offset;
+    QPoint m_asked;
+    QPoint m_before;
+    QTimer m_poll;
+};
+#endif
+
 } // namespace
 
 /// Follows which of the application's windows the user worked in last, and hands the
@@ -660,12 +767,8 @@ bool QtWindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
         // it is up already (the pointer events lag behind a quick flick), it would wait
         // for the next click with the window glued to the pointer: ask the server, not
         // the queue.
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_query_pointer_reply_t *pointer =
-            xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-        const bool leftDown = pointer && (pointer->mask & XCB_BUTTON_MASK_1);
-        free(pointer);
-        if (!leftDown)
+        const std::optional<PointerNow> pointer = pointerNow(c);
+        if (!pointer || !pointer->leftDown)
             return true; // nothing to move: the drag is over
         // Qt's own request would name the last pointer event's place mapped through the
         // window's new place, which is off by however far the window has just moved.
@@ -673,11 +776,14 @@ bool QtWindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
         // The window manager takes the pointer over from the press's implicit grab.
         xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
         // Where, _NET_WM_MOVERESIZE_MOVE, with which button, and the source: a normal application.
+        const QPoint pointerAt(qRound(pointerPos.x() * ratio), qRound(pointerPos.y() * ratio));
         sendToWindowManager(c, id, moveResize,
-                            {static_cast<uint32_t>(qRound(pointerPos.x() * ratio)),
-                             static_cast<uint32_t>(qRound(pointerPos.y() * ratio)), 8,
-                             XCB_BUTTON_INDEX_1, 1});
+                            {static_cast<uint32_t>(pointerAt.x()), static_cast<uint32_t>(pointerAt.y()),
+                             8, XCB_BUTTON_INDEX_1, 1});
         xcb_flush(c);
+        // One drag at a time: a new one replaces the watch on the last.
+        delete m_moveHandover;
+        m_moveHandover = new MoveHandover(window, id, pointerAt, (QPointF(window->pos()) * ratio).toPoint());
         return true;
     }
 #endif

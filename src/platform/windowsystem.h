@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -113,6 +114,8 @@ private:
     bool m_trayAvailable = true;
     std::unique_ptr<ActivationWatcher> m_activation;
     std::unique_ptr<PendingActivation> m_pendingActivation;
+    /// Watches the last move handed to the window manager until its button comes up.
+    QPointer<QObject> m_moveHandover;
 };
 
 } // namespace platform

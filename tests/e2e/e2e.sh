@@ -44,6 +44,30 @@ read -r x2 y2 < <(window_pos)
 check "dragging 100 x 50 moves the window 100 x 50 (moved $((x2 - x)) x $((y2 - y)))" \
     test "$x2 $y2" = "$((x + 100)) $((y + 50))"
 
+# ---- a drag that is over before a busy window manager takes it ----
+# The button comes up before the window manager has taken the move over (stopped here,
+# as a busy one is late). The point grabbed still ends under the pointer, and the window
+# does not go on following the pointer with the button up. In a Wayland session the
+# compositor carries the pointer too: stopped, it would hold the drag back as well.
+if [[ -n "$wm_pid" ]]; then
+    kill -STOP "$wm_pid"
+    xdotool mousemove $((x2 + 94)) $((y2 + 225)) mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x2 + 94 + step * 10)) $((y2 + 225 + step * 5)); sleep 0.03; done
+    xdotool mouseup 1
+    sleep 0.3   # the timer sees the button up while the window manager is still away
+    kill -CONT "$wm_pid"
+    is_placed() { [[ "$(window_pos)" == "$1" ]]; }
+    x2=$((x2 + 100)) y2=$((y2 + 50))
+    check "a drag over before the busy window manager takes it moves the window 100 x 50" \
+        wait_for 5 is_placed "$x2 $y2"
+    xdotool mousemove_relative -- 60 40
+    sleep 1
+    check "...and the window stays when the pointer moves on, the button up" is_placed "$x2 $y2"
+else
+    echo "SKIP: a drag over before the busy window manager takes it (in a Wayland session the compositor carries the pointer too)"
+    skipped=$((skipped + 1))
+fi
+
 # ---- Escape exits and writes the settings with CR LF ----
 stop_timer
 check "Escape ends the program" bash -c "! kill -0 $timer_pid 2>/dev/null"
