@@ -3,13 +3,13 @@
 # ./test.sh covers): XFCE's xfwm4, KDE's kwin_x11 and GNOME's mutter on X11 with no
 # notification area, and the Wayland sessions of KWin, mutter and weston through
 # XWayland. Installs their window managers first. Prints a table; fails when a script
-# fails twice.
+# fails twice. Two desktops run at a time.
 # A script that fails runs once more: passing then shows as FLAKY in the table, with the
 # checks that failed the first time, so a flake is seen but does not fail the run alone.
 #   scripts/e2e-matrix.sh build-tests
 #   E2E_MATRIX_DESKTOPS="xfwm4 mutter_x11" scripts/e2e-matrix.sh build-tests
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit
 build=${1:-build-tests}
 binary=$(readlink -f "$build/src/app/brisko-timer")
 [[ -x "$binary" ]] || { echo "no $build/src/app/brisko-timer: build first"; exit 2; }
@@ -33,43 +33,72 @@ desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wa
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-results=()
-failures=0
+
+# One script under one desktop; its table row goes to a file of its own.
+run_cell() { # desktop, script
+    local desktop=$1 script=$2 log="$logs/$2-$1.log" begun=$SECONDS status retried='' result skips
+    E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log" 2>&1
+    status=$?
+    if ((status != 0)); then
+        # Run once more, so that one failure under a busy machine is told apart from a
+        # fault; it is still reported, with the checks that failed.
+        echo "---- $script under $desktop failed; running it again. It failed at:"
+        grep '^FAIL' "$log"
+        E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log.again" 2>&1
+        status=$?
+        mv "$log.again" "$log"
+        retried=" (FLAKY: 2nd run)"
+    fi
+    skips=$(grep -c '^SKIP' "$log")
+    if ((status == 0)) && grep -q '^SKIP: no Wayland sessions' "$log"; then
+        result="skip (no session)"
+    elif ((status == 0)); then
+        result="pass"; ((skips > 0)) && result="pass, $skips skipped"
+        result+=$retried
+    else
+        result="FAIL"
+    fi
+    printf '%-14s %-16s %-36s %4ss\n' "$script" "$desktop" "$result" "$((SECONDS - begun))" >"$log.row"
+}
+
+# The scripts spend most of their time waiting for windows, so two desktops at a time
+# take little more than one: each in a lane of its own, with X servers, sessions and
+# buses of their own. E2E_MATRIX_LANES=1 runs one desktop after another.
+lanes=${E2E_MATRIX_LANES:-2}
+run_lane() { # lane number
+    local i=0 desktop script
+    for desktop in $desktops; do
+        if ((i++ % lanes == $1)); then
+            for script in ${E2E_MATRIX_SCRIPTS:-${scripts[$desktop]}}; do
+                run_cell "$desktop" "$script"
+            done
+        fi
+    done
+}
 started=$SECONDS
+lane_pids=()
+for ((lane = 0; lane < lanes; lane++)); do
+    run_lane "$lane" & lane_pids+=($!)
+done
+wait "${lane_pids[@]}"
+
+failures=0
 for desktop in $desktops; do
     for script in ${E2E_MATRIX_SCRIPTS:-${scripts[$desktop]}}; do
         log="$logs/$script-$desktop.log"
-        begun=$SECONDS
-        E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log" 2>&1
-        status=$?
-        retried=
-        if ((status != 0)); then
-            # Run once more, so that one failure under a busy machine is told apart from a
-            # fault; it is still reported, with the checks that failed.
-            echo "---- $script under $desktop failed; running it again. It failed at:"
-            grep '^FAIL' "$log"
-            E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log.again" 2>&1
-            status=$?
-            mv "$log.again" "$log"
-            retried=" (FLAKY: 2nd run)"
-        fi
-        took=$((SECONDS - begun))
-        skips=$(grep -c '^SKIP' "$log")
-        if ((status == 0)) && grep -q '^SKIP: no Wayland sessions' "$log"; then
-            result="skip (no session)"
-        elif ((status == 0)); then
-            result="pass"; ((skips > 0)) && result="pass, $skips skipped"
-            result+=$retried
-        else
-            result="FAIL"; failures=$((failures + 1))
+        if [[ ! -s "$log.row" ]] || grep -q ' FAIL ' "$log.row"; then
+            failures=$((failures + 1))
             echo "---- $script under $desktop ----"
             grep -E '^(FAIL|SKIP)' "$log"; tail -n 15 "$log"
         fi
-        results+=("$(printf '%-14s %-16s %-36s %4ss' "$script" "$desktop" "$result" "$took")")
         grep '^SKIP' "$log" | sed "s/^/    $desktop: /"
     done
 done
 printf '\n%-14s %-16s %-36s %5s\n' script desktop result time
-printf '%s\n' "${results[@]}"
-echo "matrix: $((SECONDS - started)) s, $failures failed"
+for desktop in $desktops; do
+    for script in ${E2E_MATRIX_SCRIPTS:-${scripts[$desktop]}}; do
+        cat "$logs/$script-$desktop.log.row" 2>/dev/null || printf '%-14s %-16s %-36s\n' "$script" "$desktop" "FAIL (no result)"
+    done
+done
+echo "matrix: $((SECONDS - started)) s in $lanes lanes, $failures failed"
 ((failures == 0))
