@@ -37,7 +37,8 @@ check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 12
 xdotool mousemove $((x + 94)) $((y + 225)) mousedown 1
 for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x + 94 + step * 10)) $((y + 225 + step * 5)); sleep 0.03; done
 xdotool mouseup 1
-sleep 0.5
+is_placed() { [[ "$(window_pos)" == "$1" ]]; }
+wait_for 5 is_placed "$((x + 100)) $((y + 50))"
 read -r x2 y2 < <(window_pos)
 # The point grabbed stays under the pointer, as on a title bar: the way to the drag
 # distance counts too.
@@ -56,7 +57,6 @@ if [[ -n "$wm_pid" ]]; then
     xdotool mouseup 1
     sleep 0.3   # the timer sees the button up while the window manager is still away
     kill -CONT "$wm_pid"
-    is_placed() { [[ "$(window_pos)" == "$1" ]]; }
     x2=$((x2 + 100)) y2=$((y2 + 50))
     check "a drag over before the busy window manager takes it moves the window 100 x 50" \
         wait_for 5 is_placed "$x2 $y2"
