@@ -31,6 +31,11 @@ cleanup() {
     if ((failed > 0)) && [[ -s "$work/timer.log" ]]; then
         echo "---- timer.log ----"; tail -n 40 "$work/timer.log"
     fi
+    # What the window manager last did to the watched window, for the failed check's story.
+    if ((failed > 0)) && [[ -s "$work/states.log" ]]; then
+        echo "---- states of the watched window ----"; tail -n 20 "$work/states.log"
+        echo "---- its structure events ----"; grep -v '^$' "$work/structure.log" | tail -n 30
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -257,6 +262,15 @@ place_timer() { printf '%s\r\n300\r\n200\r\n\r\n\r\n' "${1:-}" >"$settings"; }
 
 # Extra environment for the timer (LD_PRELOAD of libfaketime, say) goes in timer_env.
 timer_env=()
+# A clock the script sets: libfaketime reads the time from a file at every call, and it
+# stands still until set_clock moves it. An alarm due at once undoes a minimising within
+# a tick, sooner than a busy machine may read the window's state.
+clock_file=$work/clock
+steered_clock=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+               "FAKETIME_TIMESTAMP_FILE=$clock_file" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+# Replaced whole, never read half written.
+set_clock() { printf '%s\n' "$1" >"$clock_file.new" && mv -f "$clock_file.new" "$clock_file"; }
+
 start_timer() {
     # A window manager that went away would leave the rest of the checks on a bare server.
     if [[ -n "$wm_pid" ]] && ! wm_up; then
