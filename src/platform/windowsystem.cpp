@@ -385,10 +385,11 @@ class MoveHandover final : public QObject
 public:
     /// Positions in the X server's pixels: the pointer, and the place the window was
     /// asked to be at when the move was handed over.
-    MoveHandover(QWidget *window, xcb_window_t id, QPoint pointer, QPoint asked)
+    MoveHandover(QWidget *window, xcb_window_t id, xcb_atom_t moveResize, QPoint pointer, QPoint asked)
         : QObject(window)
         , m_window(window)
         , m_id(id)
+        , m_moveResize(moveResize)
         , m_offset(pointer - asked)
         , m_asked(asked)
         , m_before(placeOnScreen(x11Connection(), id).value_or(asked))
@@ -420,9 +421,8 @@ private:
         const QPoint target = released - m_offset;
         const std::optional<QPoint> now = placeOnScreen(c, m_id);
         if (now && *now != target && (*now == m_asked || *now == m_before)) {
-            static const xcb_atom_t moveResize = internAtom(c, "_NET_WM_MOVERESIZE");
             // Where, _NET_WM_MOVERESIZE_CANCEL, the button, and the source: an application.
-            sendToWindowManager(c, m_id, moveResize,
+            sendToWindowManager(c, m_id, m_moveResize,
                                 {static_cast<uint32_t>(released.x()),
                                  static_cast<uint32_t>(released.y()), 11, XCB_BUTTON_INDEX_1, 1});
             const qreal ratio = m_window->windowHandle() ? m_window->windowHandle()->devicePixelRatio() : 1.0;
@@ -440,6 +440,7 @@ private:
 
     QPointer<QWidget> m_window;
     xcb_window_t m_id;
+    xcb_atom_t m_moveResize;
     QPoint m_offset;
     QPoint m_asked;
     QPoint m_before;
@@ -783,7 +784,8 @@ bool QtWindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
         xcb_flush(c);
         // One drag at a time: a new one replaces the watch on the last.
         delete m_moveHandover;
-        m_moveHandover = new MoveHandover(window, id, pointerAt, (QPointF(window->pos()) * ratio).toPoint());
+        m_moveHandover = new MoveHandover(window, id, moveResize, pointerAt,
+                                          (QPointF(window->pos()) * ratio).toPoint());
         return true;
     }
 #endif
