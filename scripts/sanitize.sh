@@ -12,7 +12,10 @@ if [[ ${1:-} == --build-only ]]; then
     shift
 fi
 scripts/deps.sh --tests
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRISKO_SANITIZE=ON -DBRISKO_BENCH=OFF >/dev/null
+# Line tables (-g1) are all a sanitizer's report reads, at a fraction of full debugging
+# information's cost to compile and link.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBRISKO_SANITIZE=ON \
+    -DBRISKO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 if $build_only; then
     exit 0
