@@ -4,7 +4,8 @@
 #   scripts/deps.sh --tests      also what ./test.sh needs (Xvfb, a window manager, ...)
 #   scripts/deps.sh --package    also what the package check needs (lintian, ...)
 #   scripts/deps.sh --desktops   also the other desktops of scripts/e2e-matrix.sh
-#   scripts/deps.sh --fuzz       also clang for the fuzz targets (fuzz/run.sh)
+#   scripts/deps.sh --fuzz       also clang and lld for the fuzz targets and the sanitizer
+#                                build (fuzz/run.sh, scripts/sanitize.sh)
 #   scripts/deps.sh --no-fsync   installs through eatmydata: dpkg's syncs to disk cost
 #                                it much of its time, and a machine used once (CI) has
 #                                nothing to lose by a crash in the middle
@@ -23,7 +24,7 @@ testing=(xvfb xauth openbox tint2 wmctrl xdotool x11-utils x11-xserver-utils x11
          dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime)
 packaging=(lintian appstream desktop-file-utils)
 desktops=(xfwm4 kwin-x11 mutter weston xwayland kwin-wayland qt6-wayland wmctrl libglib2.0-bin)
-fuzzing=(clang libclang-rt-14-dev)
+fuzzing=(clang libclang-rt-14-dev lld)
 
 wanted=("${build[@]}" "${runtime[@]}")
 no_fsync=false
