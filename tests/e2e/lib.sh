@@ -31,6 +31,9 @@ cleanup() {
     if ((failed > 0)) && [[ -s "$work/timer.log" ]]; then
         echo "---- timer.log ----"; tail -n 40 "$work/timer.log"
     fi
+    if ((failed > 0)) && [[ -s "$work/wm.log" ]]; then
+        echo "---- the window manager's log ----"; tail -n 20 "$work/wm.log"
+    fi
     # What the window manager last did to the watched window, for the failed check's story.
     if ((failed > 0)) && [[ -s "$work/states.log" ]]; then
         echo "---- states of the watched window ----"; tail -n 20 "$work/states.log"
