@@ -141,22 +141,18 @@ click_exit
 # The same X window comes back: one that Qt made anew would be a stranger to the
 # window manager's stacking and to anyone holding its id. The clock stands still until
 # the window is seen minimised, then moves past the end of the minute.
-plain_env=("${timer_env[@]}")
-timer_env+=("${steered_clock[@]}")
-set_clock "2024-03-05 10:20:30"
-start_timer -t1
+start_steered_timer
 read -r mx my < <(window_pos)
 xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
 # Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
 # minimised window mapped, and mapping it again brings nothing back.
 check "the minimise picture hides the window" wait_for 5 hidden_from_view
-set_clock "2024-03-05 10:21:40"
+alarm_due
 shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
 check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
 check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
 check "restored by the alarm, above the others" has_state ABOVE
 click_exit
-timer_env=("${plain_env[@]}")
 
 # ---- the alarm plays the remembered sound through the real player ----
 if ((have_pulse)) && command -v sox >/dev/null; then

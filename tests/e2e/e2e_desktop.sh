@@ -195,19 +195,15 @@ click_exit
 # ---- the alarm brings back a timer the window manager hid ----
 # The clock stands still until the window is seen minimised: an alarm already ringing
 # would bring it back within a tick. Then it moves past the end of the minute.
-plain_env=("${timer_env[@]}")
-timer_env+=("${steered_clock[@]}")
-set_clock "2024-03-05 10:20:30"
-start_timer -t1
+start_steered_timer
 first=$window
 xdotool windowminimize "$window"
 check "minimised by the window manager" wait_for 5 hidden_from_view
-set_clock "2024-03-05 10:21:40"
+alarm_due
 check "the alarm brings it back" wait_for 5 window_shown
 check "...the same window" test "$first" = "$window"
 check "...off the taskbar" has_state SKIP_TASKBAR
 check "...above the others" wait_for 5 has_state ABOVE
-timer_env=("${plain_env[@]}")
 # From here on the alarm rings: what hides the window lasts a tick, read from the X events.
 watch_window
 wmctrl -k on   # "show desktop", as its key or panel button asks for it

@@ -28,16 +28,14 @@ cleanup() {
         sleep 0.1
     done
     for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    if ((failed > 0)) && [[ -s "$work/timer.log" ]]; then
-        echo "---- timer.log ----"; tail -n 40 "$work/timer.log"
-    fi
-    if ((failed > 0)) && [[ -s "$work/wm.log" ]]; then
-        echo "---- the window manager's log ----"; tail -n 20 "$work/wm.log"
-    fi
-    # What the window manager last did to the watched window, for the failed check's story.
-    if ((failed > 0)) && [[ -s "$work/states.log" ]]; then
-        echo "---- states of the watched window ----"; tail -n 20 "$work/states.log"
-        echo "---- its structure events ----"; grep -v '^$' "$work/structure.log" | tail -n 30
+    if ((failed > 0)); then
+        [[ -s "$work/timer.log" ]] && { echo "---- timer.log ----"; tail -n 40 "$work/timer.log"; }
+        [[ -s "$work/wm.log" ]] && { echo "---- the window manager's log ----"; tail -n 20 "$work/wm.log"; }
+        # What the window manager last did to the watched window, for the failed check's story.
+        if [[ -s "$work/states.log" ]]; then
+            echo "---- states of the watched window ----"; tail -n 20 "$work/states.log"
+            echo "---- its structure events ----"; grep -v '^$' "$work/structure.log" | tail -n 30
+        fi
     fi
     rm -rf "$work"
 }
@@ -273,6 +271,17 @@ steered_clock=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.
                "FAKETIME_TIMESTAMP_FILE=$clock_file" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
 # Replaced whole, never read half written.
 set_clock() { printf '%s\n' "$1" >"$clock_file.new" && mv -f "$clock_file.new" "$clock_file"; }
+# A one-minute timer on the steered clock, standing still; alarm_due moves the clock past
+# the end of the minute.
+start_steered_timer() {
+    local plain=("${timer_env[@]}") status=0
+    set_clock "2024-03-05 10:20:30"
+    timer_env+=("${steered_clock[@]}")
+    start_timer -t1 || status=$?
+    timer_env=("${plain[@]}")
+    return "$status"
+}
+alarm_due() { set_clock "2024-03-05 10:21:40"; }
 
 start_timer() {
     # A window manager that went away would leave the rest of the checks on a bare server.
