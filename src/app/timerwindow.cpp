@@ -206,8 +206,8 @@ void TimerWindow::connectParts()
 {
     for (PictureWidget *background : {m_backgroundPicture, m_blinkPicture}) {
         connect(background, &PictureWidget::mouseMoved, this,
-                [this, background](QPoint pos, Qt::MouseButtons buttons) {
-                    m_drag.follow(*m_services.windows, background, pos, buttons);
+                [this, background](QPoint globalPos, Qt::MouseButtons buttons) {
+                    m_drag.follow(*m_services.windows, background, globalPos, buttons);
                     m_buttons->backgroundMoved();
                 });
         connect(background, &PictureWidget::mousePressed, this,

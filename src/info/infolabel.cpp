@@ -70,7 +70,7 @@ void InfoLabel::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    Q_EMIT mouseDragged(event->position().toPoint(), event->buttons());
+    Q_EMIT mouseDragged(event->globalPosition().toPoint(), event->buttons());
 }
 
 void InfoLabel::mouseReleaseEvent(QMouseEvent *event)

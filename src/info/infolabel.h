@@ -30,8 +30,9 @@ public:
 
 Q_SIGNALS:
     void mousePressed(Qt::MouseButton button, QPoint pos);
-    /// The pointer moved while a button was held after a press on this label.
-    void mouseDragged(QPoint pos, Qt::MouseButtons buttons);
+    /// The pointer moved while a button was held after a press on this label; `globalPos`
+    /// is where the event put it on the screen.
+    void mouseDragged(QPoint globalPos, Qt::MouseButtons buttons);
     /// Left button pressed and released over the label.
     void clicked();
 

@@ -132,9 +132,9 @@ void InfoWindow::connectHandlers()
                 backgroundPressed(m_backgroundPicture, pos, button);
             });
     connect(m_backgroundPicture, &PictureWidget::mouseMoved, this,
-            [this](QPoint pos, Qt::MouseButtons buttons) {
+            [this](QPoint globalPos, Qt::MouseButtons buttons) {
                 backgroundMoved();
-                m_drag.follow(*m_services.windows, m_backgroundPicture, pos, buttons);
+                m_drag.follow(*m_services.windows, m_backgroundPicture, globalPos, buttons);
             });
     connect(m_closeBox, &PictureWidget::clicked, this, &InfoWindow::closeBoxClicked);
 
@@ -142,8 +142,8 @@ void InfoWindow::connectHandlers()
         connect(label, &InfoLabel::mousePressed, this,
                 [this, label](Qt::MouseButton button, QPoint pos) { textPressed(label, pos, button); });
         connect(label, &InfoLabel::mouseDragged, this,
-                [this, label](QPoint pos, Qt::MouseButtons buttons) {
-                    m_drag.follow(*m_services.windows, label, pos, buttons);
+                [this, label](QPoint globalPos, Qt::MouseButtons buttons) {
+                    m_drag.follow(*m_services.windows, label, globalPos, buttons);
                 });
         connect(label, &InfoLabel::clicked, this, &InfoWindow::textClicked);
     }

@@ -48,7 +48,7 @@ void PictureWidget::paintEvent(QPaintEvent *)
 
 void PictureWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
+    Q_EMIT mouseMoved(event->globalPosition().toPoint(), event->buttons());
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent *event)

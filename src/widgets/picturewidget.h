@@ -33,7 +33,8 @@ public:
     [[nodiscard]] const QPixmap &picture() const;
 
 Q_SIGNALS:
-    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    /// The pointer moved; `globalPos` is where the event put it on the screen.
+    void mouseMoved(QPoint globalPos, Qt::MouseButtons buttons);
     void mousePressed(Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pos);
     /// Left button pressed and released inside the picture.
     void clicked();

@@ -13,7 +13,7 @@ void WindowDrag::press(QWidget *source, QPoint localPos, Qt::MouseButton button)
     m_moving = false;
 }
 
-void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint localPos,
+void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint globalPos,
                         Qt::MouseButtons buttons)
 {
     if (!m_source || m_source != source)
@@ -23,20 +23,19 @@ void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint
         m_source = nullptr;
         return;
     }
-    const QPoint global = source->mapToGlobal(localPos);
     if (!m_moving) {
-        if ((global - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
+        if ((globalPos - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
             return;
         m_moving = true;
         // The window catches up with the pointer first, so that the way to the drag
         // distance is not lost: the point the user grabbed stays under the pointer. The
         // window manager moves a window only with the left button, and keeps moving it
         // until that button comes up.
-        m_window->move(global - m_offset);
-        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window, global)) {
+        m_window->move(globalPos - m_offset);
+        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window, globalPos)) {
             m_source = nullptr;
             return;
         }
     }
-    m_window->move(global - m_offset);
+    m_window->move(globalPos - m_offset);
 }

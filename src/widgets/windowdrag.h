@@ -24,8 +24,11 @@ public:
 
     /// `button` went down on `source` (a child of the window) at `localPos`.
     void press(QWidget *source, QPoint localPos, Qt::MouseButton button);
-    /// The pointer moved over `source` with `buttons` down.
-    void follow(platform::WindowSystem &windows, QWidget *source, QPoint localPos,
+    /// The pointer moved over `source` to `globalPos` with `buttons` down. The screen
+    /// position is the event's own, not one mapped from the window's place: a move queued
+    /// before the window's last step would count that step twice, and the window would
+    /// run ahead of the pointer on a busy display.
+    void follow(platform::WindowSystem &windows, QWidget *source, QPoint globalPos,
                 Qt::MouseButtons buttons);
 
 private:

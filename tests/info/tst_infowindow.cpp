@@ -409,6 +409,39 @@ private Q_SLOTS:
         QCOMPARE(window->pos(), expected);
     }
 
+    // On a busy display the pointer's moves queue up: one reported before the window's
+    // last step is still relative to where the window was. The window follows the screen
+    // position such a move carries, so the grabbed point stays under the pointer.
+    void dragFollowsMovesQueuedBeforeTheWindowMoved_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("background, right button") << u"backgroundPicture"_s << Qt::RightButton;
+        QTest::newRow("text, left button by hand") << u"step1Line1"_s << Qt::LeftButton;
+    }
+
+    void dragFollowsMovesQueuedBeforeTheWindowMoved()
+    {
+        QFETCH(QString, source);
+        QFETCH(Qt::MouseButton, button);
+        m_windows->systemMoveWorks = false;
+        InfoWindow *window = open(QStringLiteral("English"));
+        QWidget *from = child(window, source);
+        const QPoint start = inWindow(from, QPoint(4, 4));
+        QTest::mousePress(window->windowHandle(), button, {}, start);
+        QTest::mouseMove(window->windowHandle(), start + QPoint(30, 20));
+        QCOMPARE(window->pos(), centred() + QPoint(30, 20));
+
+        // 10 x 5 further on the screen, reported against the window's place before the
+        // step above.
+        const QPoint local = QPoint(4, 4) + QPoint(40, 25);
+        const QPoint global = centred() + start + QPoint(40, 25);
+        QMouseEvent queued(QEvent::MouseMove, local, local, global, Qt::NoButton, button, {});
+        QApplication::sendEvent(from, &queued);
+        QCOMPARE(window->pos(), centred() + QPoint(40, 25));
+        QTest::mouseRelease(window->windowHandle(), button, {}, start);
+    }
+
     void pressWithoutAMoveNeverMovesTheWindow_data()
     {
         QTest::addColumn<QString>("source");
