@@ -86,6 +86,18 @@ wm_name() {
 # live too.
 wm_up() { kill -0 "$wm_pid" 2>/dev/null && [[ "$(wm_name)" == "$wm_expected_name" ]]; }
 
+# How a window manager that went away ended, for the story of a later failure.
+wm_obituary() {
+    local status=0
+    if kill -0 "$wm_pid" 2>/dev/null; then
+        echo "    it runs, but the screen names \"$(wm_name)\" as its window manager"
+    else
+        wait "$wm_pid" 2>/dev/null || status=$?
+        echo "    it ended with status $status$( ((status > 128)) && echo " (signal $(kill -l $((status - 128))))")"
+    fi
+    tail -n 20 "$work/wm.log" | sed 's/^/    wm.log: /'
+}
+
 start_x_server() {
     # The server picks a free display itself and writes its number when it accepts
     # connections; without -noreset it would reset when its first client leaves, and a
@@ -287,6 +299,7 @@ start_timer() {
     # A window manager that went away would leave the rest of the checks on a bare server.
     if [[ -n "$wm_pid" ]] && ! wm_up; then
         echo "(the window manager is gone; starting it again)"
+        wm_obituary
         start_window_manager || { echo "FAIL: $desktop did not start again"; exit 1; }
     fi
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
