@@ -106,12 +106,28 @@ presses() {
     stays_put "a right press on the info window leaves it in place" "$info" press_hold 3 "${background[@]}"
     stays_put "a middle press on an info text leaves the window in place" "$info" press_hold 2 "${text[@]}"
 
-    # Step by step by hand: on a busy display (and through XWayland, whose pointer lags
-    # the compositor's window) a move queued before the window's last step must not count
-    # that step twice.
+    # Step by step by hand: on a busy display a move queued before the window's last step
+    # must not count that step twice.
     drag 3 "${background[@]}"
-    check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
-        wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
+    if on_desktop kwin_wayland mutter_wayland; then
+        # XWayland makes the compositor's pointer places, relative to where the compositor
+        # shows the window, into screen places by where X has it, which is a step ahead
+        # while the compositor catches up: a window moved by hand can end a step or two
+        # further (1 in about 20 drags here under load, with the program's own part of it
+        # mended). No pointer place an X client can read is right at that moment.
+        near() { # window, x, y
+            local at; at=$(pos_of "$1")
+            local dx=$((${at% *} - $2)) dy=$((${at#* } - $3))
+            ((dx >= 0 && dx <= 20 && dy >= 0 && dy <= 10))
+        }
+        check "a right-button drag moves the info window 100 x 50 (XWayland: up to two steps more, as its pointer lags the compositor's window)" \
+            wait_for 5 near "$info" "$((ix + 100))" "$((iy + 50))"
+    else
+        check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
+            wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
+    fi
+    is_at "$info" "$((ix + 100)) $((iy + 50))" ||
+        echo "(the drag began at $ix $iy and ended at $(pos_of "$info"))"
     check "the info window stops when the right button comes up" stays_as_pointer_moves "$info"
     xdotool mousemove 5 5 click 1
     end_timer
