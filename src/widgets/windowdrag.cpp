@@ -23,19 +23,17 @@ void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint
         m_source = nullptr;
         return;
     }
-    if (!m_moving) {
-        if ((globalPos - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
-            return;
-        m_moving = true;
-        // The window catches up with the pointer first, so that the way to the drag
-        // distance is not lost: the point the user grabbed stays under the pointer. The
-        // window manager moves a window only with the left button, and keeps moving it
-        // until that button comes up.
-        m_window->move(globalPos - m_offset);
-        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window, globalPos)) {
-            m_source = nullptr;
-            return;
-        }
-    }
+    if (!m_moving
+        && (globalPos - m_pressGlobal).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // Every step puts the grabbed point under the pointer, the first one too, so that the
+    // way to the drag distance is not lost.
     m_window->move(globalPos - m_offset);
+    if (!m_moving) {
+        m_moving = true;
+        // The window manager moves a window only with the left button, and keeps moving
+        // it until that button comes up.
+        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window, globalPos))
+            m_source = nullptr;
+    }
 }
