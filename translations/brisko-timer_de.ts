@@ -283,4 +283,43 @@ der mindestens eine Minute und höchstens 16 Stunden in der Zukunft liegt!</tran
         <translation>%1 besuchen</translation>
     </message>
 </context>
+<context>
+    <name>platform::GstMediaPlayer</name>
+    <message>
+        <source>The sound cannot be played.</source>
+        <translation>Der Ton lässt sich nicht abspielen.</translation>
+    </message>
+    <message>
+        <source>GStreamer cannot be started: %1</source>
+        <translation>GStreamer lässt sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>No sound file is chosen.</source>
+        <translation>Es ist keine Sounddatei gewählt.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>The audio output &quot;%1&quot; cannot be made: %2</source>
+        <translation>Die Tonausgabe „%1“ lässt sich nicht einrichten: %2</translation>
+    </message>
+    <message>
+        <source>GStreamer&apos;s playbin element is missing.</source>
+        <translation>Das playbin-Element von GStreamer fehlt.</translation>
+    </message>
+    <message>
+        <source>The sound file cannot be opened.</source>
+        <translation>Die Sounddatei lässt sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The sound file took too long to open.</source>
+        <translation>Das Öffnen der Sounddatei hat zu lange gedauert.</translation>
+    </message>
+    <message>
+        <source>The sound output cannot be opened.</source>
+        <translation>Die Tonausgabe lässt sich nicht öffnen.</translation>
+    </message>
+</context>
 </TS>
