@@ -174,8 +174,9 @@ void TestTranslations::languageWithoutTranslationStaysEnglish()
     QCOMPARE(TimeEntry::selectTimeText(), u"Select Time:"_s);
     QCOMPARE(info::userLanguage(), u"English"_s);
 
-    // Austrian German takes the German translation.
+    // Austrian German takes the German translation, and Qt's own German beside it.
     QVERIFY(translations::install(QLocale(u"de_AT"_s)));
+    QCOMPARE(QCoreApplication::instance()->findChildren<QTranslator *>().size(), 2);
     QCOMPARE(TimeEntry::selectTimeText(), u"Zeit wählen:"_s);
     QCOMPARE(info::userLanguage(), u"Deutsch"_s);
 }
