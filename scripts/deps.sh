@@ -14,11 +14,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libxcb1-dev
+build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libxcb1-dev
        libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 runtime=(qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
-         fonts-wine fonts-liberation fonts-dejavu-core)
+         fonts-wine fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 testing=(xvfb xauth openbox tint2 wmctrl xdotool x11-utils x11-xserver-utils x11-session-utils imagemagick sox
          pulseaudio pulseaudio-utils
          dbus dbus-x11 at-spi2-core python3-gi gir1.2-atspi-2.0 faketime libfaketime)

@@ -27,12 +27,13 @@ AlarmSound::AlarmSound(platform::MediaPlayer *player, platform::Dialogs *dialogs
     , m_player(player)
     , m_dialogs(dialogs)
     , m_window(window)
-    , m_line(new SkinEdit(QStringLiteral("soundLine"), selectMp3Text, SkinEdit::Clipboard::CopyOnly, window))
+    , m_line(new SkinEdit(QStringLiteral("soundLine"), selectMp3Text(), SkinEdit::Clipboard::CopyOnly,
+                          window))
 {
     setObjectName(QStringLiteral("alarmSound"));
     m_line->setGeometry(44, 79, 100, 11);
     makeTextLine(m_line);
-    m_line->setAccessibleName(QStringLiteral("Sound file"));
+    m_line->setAccessibleName(tr("Sound file"));
     connect(m_line, &SkinEdit::clicked, this, &AlarmSound::chooseFile);
     connect(m_player, &platform::MediaPlayer::finished, this, &AlarmSound::onFinished);
 }
@@ -103,12 +104,12 @@ void AlarmSound::load(const QString &path, Entry entry)
 
 std::optional<QString> AlarmSound::askForFile()
 {
-    return m_dialogs->openFile(m_window, {m_openDialogInitialDir, m_openDialogFileName, openDialogFilter});
+    return m_dialogs->openFile(m_window, {m_openDialogInitialDir, m_openDialogFileName, openDialogFilter()});
 }
 
 void AlarmSound::reportOpenError()
 {
-    m_errorText = QStringLiteral("ErrorCode: ") + QString::number(0) + QStringLiteral("\r\n");
+    m_errorText = tr("ErrorCode: ") + QString::number(0) + QStringLiteral("\r\n");
     m_dialogs->error(m_window, m_errorText + m_player->errorMessage());
     m_loaded = false;
     setAlarmOn(false);
@@ -139,7 +140,7 @@ void AlarmSound::onReopened(bool playable)
         return;
     // No box at start: the line says it all until the user picks another file.
     markLineRed();
-    m_line->setText(selectMp3Text);
+    m_line->setText(selectMp3Text());
     setAlarmOn(false);
 }
 

@@ -22,9 +22,12 @@ class AlarmSound : public QObject
 public:
     enum class Lamp { Play, Pause, Stop, Open };
 
-    static inline const QString selectMp3Text = QStringLiteral("Select MP3");
-    static inline const QString openDialogFilter =
-        QStringLiteral("Multimedia-Dateien (*.mp3, *.wav, *.midi, *.avi)|*.mp3, *.wav, *.midi, *.avi)");
+    static QString selectMp3Text() { return tr("Select MP3"); }
+    /// The open dialog's filter: its description, "|" and the patterns.
+    static QString openDialogFilter()
+    {
+        return tr("Multimedia-Dateien (*.mp3, *.wav, *.midi, *.avi)|*.mp3, *.wav, *.midi, *.avi)");
+    }
 
     AlarmSound(platform::MediaPlayer *player, platform::Dialogs *dialogs, QWidget *window);
 

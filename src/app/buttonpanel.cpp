@@ -25,26 +25,30 @@ struct ButtonInfo
 // In the order of the Button enumeration. Play, pause and stop have no hint: a screen
 // reader calls them by their command.
 constexpr ButtonInfo buttonInfo[] = {
-    {"minusOne", "minus1", {22, 181, 50, 53}, "Reduce countdown time one minute"},
-    {"minusFive", "minus5", {11, 132, 56, 55}, "Reduce countdown time five minutes"},
-    {"plusOne", "plus1", {116, 181, 50, 53}, "Add one minute to countdown time"},
-    {"plusFive", "plus5", {122, 132, 56, 56}, "Add five minutes to countdown time"},
+    {"minusOne", "minus1", {22, 181, 50, 53},
+     QT_TRANSLATE_NOOP("ButtonPanel", "Reduce countdown time one minute")},
+    {"minusFive", "minus5", {11, 132, 56, 55},
+     QT_TRANSLATE_NOOP("ButtonPanel", "Reduce countdown time five minutes")},
+    {"plusOne", "plus1", {116, 181, 50, 53},
+     QT_TRANSLATE_NOOP("ButtonPanel", "Add one minute to countdown time")},
+    {"plusFive", "plus5", {122, 132, 56, 56},
+     QT_TRANSLATE_NOOP("ButtonPanel", "Add five minutes to countdown time")},
     {"play", "play", {79, 167, 32, 56}, nullptr},
     {"stop", "stop", {100, 130, 26, 39}, nullptr},
     {"pause", "pause", {63, 130, 26, 39}, nullptr},
-    {"openMP3", "open", {85, 124, 18, 25}, "Choose a MP3 track"},
-    {"minimize", "minimize", {73, 11, 21, 15}, "Minimize"},
-    {"exit", "exit", {94, 11, 21, 16}, "Exit"},
-    {"setTime", "settime", {46, 125, 17, 20}, "Select Target Time"},
-    {"help", "help", {128, 125, 17, 20}, "Info"},
+    {"openMP3", "open", {85, 124, 18, 25}, QT_TRANSLATE_NOOP("ButtonPanel", "Choose a MP3 track")},
+    {"minimize", "minimize", {73, 11, 21, 15}, QT_TRANSLATE_NOOP("ButtonPanel", "Minimize")},
+    {"exit", "exit", {94, 11, 21, 16}, QT_TRANSLATE_NOOP("ButtonPanel", "Exit")},
+    {"setTime", "settime", {46, 125, 17, 20}, QT_TRANSLATE_NOOP("ButtonPanel", "Select Target Time")},
+    {"help", "help", {128, 125, 17, 20}, QT_TRANSLATE_NOOP("ButtonPanel", "Info")},
 };
 
 const char *accessibleNameOf(B b)
 {
     switch (b) {
-    case B::Play: return "Play";
-    case B::Pause: return "Pause";
-    case B::Stop: return "Stop";
+    case B::Play: return QT_TRANSLATE_NOOP("ButtonPanel", "Play");
+    case B::Pause: return QT_TRANSLATE_NOOP("ButtonPanel", "Pause");
+    case B::Stop: return QT_TRANSLATE_NOOP("ButtonPanel", "Stop");
     default: return buttonInfo[static_cast<int>(b)].hint;
     }
 }
@@ -85,9 +89,9 @@ ButtonPanel::ButtonPanel(core::HoverState::Latches latches, QWidget *window)
                             [path = path("hover")] { return skin::picture(path); },
                             [path = path("active")] { return skin::picture(path); });
         button->setStackRanks(rankIn(normalOrder, b), rankIn(hoverOrder, b), rankIn(activeOrder, b));
-        button->setAccessibleName(QLatin1StringView(accessibleNameOf(b)));
+        button->setAccessibleName(tr(accessibleNameOf(b)));
         if (info.hint)
-            button->setHint(QLatin1StringView(info.hint), skinHintDuration);
+            button->setHint(tr(info.hint), skinHintDuration);
         m_buttons[static_cast<int>(b)] = button;
     }
 

@@ -7,6 +7,7 @@
 #include "timerwindow.h"
 #include "services.h"
 #include "shell.h"
+#include "translations.h"
 #include "trayicon.h"
 #include "windowsystem.h"
 
@@ -137,6 +138,8 @@ int main(int argc, char *argv[])
     // Closing an info window while the timer sits in the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     addSkinFonts();
+    // The desktop's language: LANGUAGE, LC_ALL, LC_MESSAGES and LANG, as QLocale reads them.
+    translations::install(QLocale::system());
 
     platform::SystemClock clock;
     platform::QtWindowSystem windows;

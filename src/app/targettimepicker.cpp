@@ -13,11 +13,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
-namespace {
-const QString refusedMessage =
-    QStringLiteral("This time can not be set! Please choode a point of time that\r\n"
-                   "lays at least one minute, but not over 16 hours in the future!");
-} // namespace
 
 TargetTimePicker::TargetTimePicker(platform::Clock *clock, platform::Dialogs *dialogs, QWidget *window)
     : QObject(window)
@@ -25,7 +20,7 @@ TargetTimePicker::TargetTimePicker(platform::Clock *clock, platform::Dialogs *di
     , m_dialogs(dialogs)
     , m_window(window)
     , m_box(new QComboBox(window))
-    , m_okButton(new QPushButton(QStringLiteral("OK"), window))
+    , m_okButton(new QPushButton(tr("OK"), window))
 {
     setObjectName(QStringLiteral("targetTimePicker"));
     m_box->setObjectName(QStringLiteral("targetTimeBox"));
@@ -33,7 +28,7 @@ TargetTimePicker::TargetTimePicker(platform::Clock *clock, platform::Dialogs *di
     m_box->setGeometry(57, 50, 75, 20);
     m_okButton->setGeometry(79, 76, 32, 16);
     const QFont small = skinBoldFont(10);
-    m_box->setAccessibleName(QStringLiteral("Target time"));
+    m_box->setAccessibleName(tr("Target time"));
     m_box->setEditable(true);
     m_box->setInsertPolicy(QComboBox::NoInsert);
     // What the user types is the time: completing "12:3" from the list to 12:30 would
@@ -92,7 +87,9 @@ void TargetTimePicker::confirm()
     case core::TargetDecision::Kind::Unchanged:
         break;
     case core::TargetDecision::Kind::Refused:
-        m_dialogs->information(m_window, refusedMessage);
+        m_dialogs->information(m_window,
+                               tr("This time can not be set! Please choode a point of time that\r\n"
+                                  "lays at least one minute, but not over 16 hours in the future!"));
         break;
     case core::TargetDecision::Kind::Accepted:
         Q_EMIT accepted(decision.remainingSeconds, decision.minutesText, decision.secondsText);

@@ -29,7 +29,7 @@ TimeEntry::TimeEntry(QWidget *window)
     m_minutesField = new SkinEdit(QStringLiteral("minutesField"), QStringLiteral("000"), C::CopyAndCut, window);
     m_colonField = new SkinEdit(QStringLiteral("colonField"), QStringLiteral(":"), C::CopyOnly, window);
     m_secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, window);
-    m_hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText, C::CopyOnly, window);
+    m_hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText(), C::CopyOnly, window);
     m_minutesField->setGeometry(56, 49, 34, 21);
     m_colonField->setGeometry(91, 49, 7, 21);
     m_secondsField->setGeometry(100, 49, 24, 21);
@@ -48,21 +48,21 @@ TimeEntry::TimeEntry(QWidget *window)
         e->setDigitsOnly();
         e->setToolTipDuration(skinHintDuration);
     }
-    m_minutesField->setToolTip(QStringLiteral("Minutes"));
-    m_secondsField->setToolTip(QStringLiteral("Seconds"));
+    m_minutesField->setToolTip(tr("Minutes"));
+    m_secondsField->setToolTip(tr("Seconds"));
     // What a screen reader calls each line: the hint where there is one.
-    m_minutesField->setAccessibleName(QStringLiteral("Minutes"));
-    m_secondsField->setAccessibleName(QStringLiteral("Seconds"));
-    m_colonField->setAccessibleName(QStringLiteral("Time separator"));
-    m_hintLine->setAccessibleName(QStringLiteral("Hint"));
+    m_minutesField->setAccessibleName(tr("Minutes"));
+    m_secondsField->setAccessibleName(tr("Seconds"));
+    m_colonField->setAccessibleName(tr("Time separator"));
+    m_hintLine->setAccessibleName(tr("Hint"));
     m_hintLine->hide();
 
     connect(m_minutesField, &SkinEdit::entered, this,
-            [this] { enter(m_minutesField, m_minutesOnEnter, enterMinutesText); });
+            [this] { enter(m_minutesField, m_minutesOnEnter, enterMinutesText()); });
     connect(m_minutesField, &SkinEdit::left, this, &TimeEntry::leaveMinutes);
     connect(m_minutesField, &SkinEdit::clicked, m_minutesField, &SkinEdit::selectAll);
     connect(m_secondsField, &SkinEdit::entered, this,
-            [this] { enter(m_secondsField, m_secondsOnEnter, enterSecondsText); });
+            [this] { enter(m_secondsField, m_secondsOnEnter, enterSecondsText()); });
     connect(m_secondsField, &SkinEdit::left, this, &TimeEntry::leaveSeconds);
     connect(m_secondsField, &SkinEdit::clicked, m_secondsField, &SkinEdit::selectAll);
     connect(m_colonField, &SkinEdit::clicked, this, &TimeEntry::colonClicked);

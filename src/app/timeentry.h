@@ -18,9 +18,9 @@ class TimeEntry : public QObject
 {
     Q_OBJECT
 public:
-    static inline const QString selectTimeText = QStringLiteral("Select Time:");
-    static inline const QString enterMinutesText = QStringLiteral("Enter Minutes:");
-    static inline const QString enterSecondsText = QStringLiteral("Enter Seconds:");
+    static QString selectTimeText() { return tr("Select Time:"); }
+    static QString enterMinutesText() { return tr("Enter Minutes:"); }
+    static QString enterSecondsText() { return tr("Enter Seconds:"); }
 
     explicit TimeEntry(QWidget *window);
 

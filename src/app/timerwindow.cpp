@@ -151,17 +151,17 @@ void TimerWindow::createControls()
     m_focusSink->setObjectName(QStringLiteral("focusSink"));
     m_focusSink->setFocusPolicy(Qt::StrongFocus);
     m_focusSink->setGeometry(366, 282, 29, 28);
-    m_focusSink->setAccessibleName(QStringLiteral("Timer"));
+    m_focusSink->setAccessibleName(tr("Timer"));
     m_timeEntry = new TimeEntry(this);
     m_sound = new AlarmSound(m_services.player, m_services.dialogs, this);
     m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"),
                                   SkinEdit::Clipboard::CopyOnly, this);
     m_reminderLine->setGeometry(44, 74, 100, 10);
     makeTextLine(m_reminderLine);
-    m_reminderLine->setAccessibleName(QStringLiteral("Reminder"));
+    m_reminderLine->setAccessibleName(tr("Reminder"));
     m_reminderLine->hide();
     m_targetPicker = new TargetTimePicker(m_services.clock, m_services.dialogs, this);
-    m_remindLaterButton = new QPushButton(QStringLiteral("Remind me later!"), this);
+    m_remindLaterButton = new QPushButton(tr("Remind me later!"), this);
     m_remindLaterButton->setObjectName(QStringLiteral("remindLaterButton"));
     m_remindLaterButton->setGeometry(37, 50, 115, 24);
     m_remindLaterButton->setFont(skinBoldFont(10));

@@ -23,12 +23,12 @@ TrayMenu::TrayMenu(platform::TrayIcon *tray, platform::WindowSystem *windows, QW
         return a;
     };
 
-    QAction *info = add(m_menu, "infoAction", QStringLiteral("&Info"));
+    QAction *info = add(m_menu, "infoAction", tr("&Info"));
     info->setIcon(icon("info"));
-    QAction *visit = add(m_menu, "visitVantiroAction", QStringLiteral("Visit &Vantiro"));
+    QAction *visit = add(m_menu, "visitVantiroAction", tr("Visit &Vantiro"));
     visit->setIcon(icon("visit"));
     m_menu->addSeparator();
-    QMenu *setTime = m_menu->addMenu(icon("settime"), QStringLiteral("&Set Time"));
+    QMenu *setTime = m_menu->addMenu(icon("settime"), tr("&Set Time"));
     setTime->setObjectName(QStringLiteral("setTimeMenu"));
     static const struct { const char *name; const char *caption; int minutes; } presets[] = {
         {"preset5Action", "&5", 5}, {"preset8Action", "&8", 8}, {"preset12Action", "1&2", 12},
@@ -40,17 +40,17 @@ TrayMenu::TrayMenu(platform::TrayIcon *tray, platform::WindowSystem *windows, QW
         connect(a, &QAction::triggered, this, [this, minutes = p.minutes] { Q_EMIT presetChosen(minutes); });
     }
     setTime->addSeparator();
-    QAction *targetTime = add(setTime, "targetTimeAction", QStringLiteral("&Target Time"));
+    QAction *targetTime = add(setTime, "targetTimeAction", tr("&Target Time"));
     m_menu->addSeparator();
-    m_playSoundAction = add(m_menu, "playSoundAction", QStringLiteral("Play MP3"));
+    m_playSoundAction = add(m_menu, "playSoundAction", tr("Play MP3"));
     m_playSoundAction->setCheckable(true);
     m_playSoundAction->setChecked(true);
     m_menu->addSeparator();
-    m_minimizeAction = add(m_menu, "minimizeAction", QStringLiteral("&Minimize"));
+    m_minimizeAction = add(m_menu, "minimizeAction", tr("&Minimize"));
     m_minimizeAction->setIcon(icon("minimize"));
-    m_restoreAction = add(m_menu, "restoreAction", QStringLiteral("&Restore"));
+    m_restoreAction = add(m_menu, "restoreAction", tr("&Restore"));
     m_restoreAction->setIcon(icon("restore"));
-    QAction *exit = add(m_menu, "exitAction", QStringLiteral("E&xit"));
+    QAction *exit = add(m_menu, "exitAction", tr("E&xit"));
     exit->setIcon(icon("exit"));
 
     connect(m_menu, &QMenu::aboutToShow, this, &TrayMenu::prepare);

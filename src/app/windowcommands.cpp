@@ -58,7 +58,7 @@ void TimerWindow::startTargetSelection()
     m_targetPicker->begin();
     m_countdown->setEnabled(false);
     m_buttons->setLamp(Button::SetTime, true);
-    m_timeEntry->holdHint(TimeEntry::selectTimeText);
+    m_timeEntry->holdHint(TimeEntry::selectTimeText());
     // Hiding a time field that has the focus applies what was typed into it.
     m_timeEntry->setFieldsShown(false);
     m_remindLaterButton->hide();
@@ -128,7 +128,7 @@ void TimerWindow::announceAlarm()
     if (!m_services.notifications)
         return;
     m_services.notifications->show(QStringLiteral("MP3 Brisko Timer"), m_reminderLine->text(),
-                                   QStringLiteral("Stop"));
+                                   tr("Stop"));
     m_alarmNoticeShown = true;
 }
 
@@ -178,7 +178,7 @@ void TimerWindow::refreshTrayIcon()
 
 void TimerWindow::showInfo()
 {
-    info::showInfo(QStringLiteral("English"), m_services);
+    info::showInfo(info::userLanguage(), m_services);
 }
 
 void TimerWindow::minimize()

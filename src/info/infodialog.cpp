@@ -41,6 +41,13 @@ void deleteInfoWindows()
         delete w.data();
 }
 
+QString userLanguage()
+{
+    //: The language name showInfo takes. "Deutsch" selects the German texts and web
+    //: addresses; any other name the English addresses and the texts as translated.
+    return QCoreApplication::translate("info::InfoWindow", "English");
+}
+
 void showInfo(const QString &language, const platform::Services &services)
 {
     auto *window = new InfoWindow(services);
@@ -49,7 +56,7 @@ void showInfo(const QString &language, const platform::Services &services)
     applyHintSettings();
     window->layoutControls();
     window->move(core::centredPlacement(services.windows->primaryScreen().size(), window->size()));
-    window->setWindowTitle(QStringLiteral("Info"));
+    window->setWindowTitle(QCoreApplication::translate("info::InfoWindow", "Info"));
     if (currentLanguage == u"Deutsch")
         window->setGermanTexts();
     window->showInFront();

@@ -11,6 +11,10 @@ namespace info {
 /// windows belong to the application and live until it quits.
 void showInfo(const QString &language, const platform::Services &services);
 
+/// The language name for showInfo that matches the translation in use: "Deutsch" for
+/// German, "English" where none is loaded.
+[[nodiscard]] QString userLanguage();
+
 /// Deletes every info window. The application does it when it quits; whoever ends the
 /// windows' life some other way (a test) calls it before the services go away.
 void deleteInfoWindows();

@@ -59,46 +59,47 @@ void InfoWindow::createControls()
     m_closeBox->setPicture(skin::picture(QStringLiteral("info/close.gif")));
     m_backgroundPicture->setAccessible(PictureWidget::Accessible::Hidden);
     m_closeBox->setAccessible(PictureWidget::Accessible::Button);
-    m_closeBox->setAccessibleName(QStringLiteral("Close"));
+    m_closeBox->setAccessibleName(tr("Close"));
 
     const auto text = [this](const char *name, int pixels, const QString &caption) {
         auto *label = new InfoLabel(QLatin1StringView(name), InfoLabel::Kind::Text, pixels, this);
         label->setCaption(caption);
         return label;
     };
-    // The English texts are the window's own; showInfo replaces them for German.
-    m_moreInfoLabel = text("moreInfoLabel", normalTextPixels, QStringLiteral("More information here:"));
+    // The English texts are the window's own, translated like every other; showInfo
+    // replaces them with the German ones for "Deutsch".
+    m_moreInfoLabel = text("moreInfoLabel", normalTextPixels, tr("More information here:"));
     m_step1Line2 = text("step1Line2", normalTextPixels,
-                        QStringLiteral("    the Tunetick or choose the Eject button (1)"));
+                        tr("    the Tunetick or choose the Eject button (1)"));
     m_step1Line3 = text("step1Line3", normalTextPixels,
-                        QStringLiteral("    to select which music should play at the end"));
-    m_step1Line4 = text("step1Line4", normalTextPixels, QStringLiteral("    of the countdown!"));
+                        tr("    to select which music should play at the end"));
+    m_step1Line4 = text("step1Line4", normalTextPixels, tr("    of the countdown!"));
     m_step1Line1 = text("step1Line1", normalTextPixels,
-                        QStringLiteral("1. Move a MP3 music file per Drag&Drop on"));
+                        tr("1. Move a MP3 music file per Drag&Drop on"));
     m_step2Line1 = text("step2Line1", normalTextPixels,
-                        QStringLiteral("2. To adjust the time that runs down use the"));
+                        tr("2. To adjust the time that runs down use the"));
     m_step2Line2 = text("step2Line2", normalTextPixels,
-                        QStringLiteral("    +5,+1,-5,-1 buttons (2) or enter the"));
+                        tr("    +5,+1,-5,-1 buttons (2) or enter the"));
     m_step2Line3 = text("step2Line3", normalTextPixels,
-                        QStringLiteral("    minutes and seconds directly in the time"));
+                        tr("    minutes and seconds directly in the time"));
     m_step2Line4 = text("step2Line4", normalTextPixels,
-                        QStringLiteral("    area (3) or click on this button (4) to choose "));
+                        tr("    area (3) or click on this button (4) to choose "));
     m_step2Line5 = text("step2Line5", normalTextPixels,
-                        QStringLiteral("    the excact point of time at when the "));
-    m_step2Line6 = text("step2Line6", normalTextPixels, QStringLiteral("    countdown should end!"));
+                        tr("    the excact point of time at when the "));
+    m_step2Line6 = text("step2Line6", normalTextPixels, tr("    countdown should end!"));
     m_step3Line1 = text("step3Line1", normalTextPixels,
-                        QStringLiteral("3. The Timer will countdown until it reaches"));
+                        tr("3. The Timer will countdown until it reaches"));
     m_step3Line2 = text("step3Line2", normalTextPixels,
-                        QStringLiteral("    zero. Then the music will play. That's all!"));
+                        tr("    zero. Then the music will play. That's all!"));
     m_vantiroLine1 = text("vantiroLine1", smallTextPixels,
-                          QStringLiteral("MP3-BriskoTimer is an official Plugin of the popular"));
+                          tr("MP3-BriskoTimer is an official Plugin of the popular"));
     m_vantiroLine2 = text("vantiroLine2", smallTextPixels,
-                          QStringLiteral("Vantiro Organizers. Please visit"));
-    m_vantiroLine3 = text("vantiroLine3", smallTextPixels, QStringLiteral("and test it for free!"));
+                          tr("Vantiro Organizers. Please visit"));
+    m_vantiroLine3 = text("vantiroLine3", smallTextPixels, tr("and test it for free!"));
     m_vantiroLine4 = text("vantiroLine4", smallTextPixels,
-                          QStringLiteral("Vantiro is a helpful, fast-access systems tray"));
+                          tr("Vantiro is a helpful, fast-access systems tray"));
     m_vantiroLine5 = text("vantiroLine5", smallTextPixels,
-                          QStringLiteral("tool for making and storing quick notes."));
+                          tr("tool for making and storing quick notes."));
 
     const auto link = [this](const char *name, int pixels, const QUrl &url) {
         auto *label = new InfoLabel(QLatin1StringView(name), InfoLabel::Kind::Link, pixels, this);
@@ -117,7 +118,7 @@ void InfoWindow::createControls()
     // A tool tip and not a lit-only hint: the logo's address shows in every look.
     m_vantiroLogo->setToolTipDuration(hintDurationMs);
     m_vantiroLink->setToolTipDuration(hintDurationMs);
-    setSiblingHint(u"Visit " + m_services.web.siblingEnglish.toString());
+    setSiblingHint(tr("Visit %1").arg(m_services.web.siblingEnglish.toString()));
 
     m_focusSink = new QPushButton(QStringLiteral("."), this);
     m_focusSink->setObjectName(QStringLiteral("focusSink"));

@@ -40,7 +40,7 @@ QString errorText(GstMessage *message)
         text += u" (" % QString::fromUtf8(details.sliced(at + systemError.size())).trimmed() % u')';
     g_free(debug);
     if (text.isEmpty())
-        text = QStringLiteral("The sound cannot be played.");
+        text = QCoreApplication::translate("platform::GstMediaPlayer", "The sound cannot be played.");
     return text;
 }
 
@@ -98,7 +98,8 @@ const std::optional<QString> &startGStreamer()
     static const std::optional<QString> failure = []() -> std::optional<QString> {
         GError *error = nullptr;
         if (!gst_init_check(nullptr, nullptr, &error))
-            return QStringLiteral("GStreamer cannot be started: %1").arg(takeText(error));
+            return QCoreApplication::translate("platform::GstMediaPlayer", "GStreamer cannot be started: %1")
+                .arg(takeText(error));
         preferOwnDecoders();
         return std::nullopt;
     }();
@@ -143,13 +144,14 @@ void setUpElement(GstElement * /*playbin*/, GstElement *element, gpointer /*data
 GstElement *makePlaybin(const QByteArray &fileName, const QByteArray &sinkDescription, QString &reason)
 {
     if (fileName.isEmpty()) {
-        reason = QStringLiteral("No sound file is chosen.");
+        reason = QCoreApplication::translate("platform::GstMediaPlayer", "No sound file is chosen.");
         return nullptr;
     }
     // filesrc would block on a FIFO without a writer, and a device never ends; neither is a
     // sound file. Missing files and folders get GStreamer's own reasons.
     if (fileKind(fileName) == FileKind::Other) {
-        reason = QStringLiteral("\"%1\" is not a regular file.").arg(QFile::decodeName(fileName));
+        reason = QCoreApplication::translate("platform::GstMediaPlayer", "\"%1\" is not a regular file.")
+                     .arg(QFile::decodeName(fileName));
         return nullptr;
     }
     if (const std::optional<QString> &failure = startGStreamer()) {
@@ -172,7 +174,8 @@ GstElement *makePlaybin(const QByteArray &fileName, const QByteArray &sinkDescri
     GstElement *sink = gst_parse_bin_from_description(sinkDescription.constData(), TRUE, &error);
     if (!sink) {
         g_free(uri);
-        reason = QStringLiteral("The audio output \"%1\" cannot be made: %2")
+        reason = QCoreApplication::translate("platform::GstMediaPlayer",
+                                             "The audio output \"%1\" cannot be made: %2")
                      .arg(QString::fromUtf8(sinkDescription), takeText(error));
         return nullptr;
     }
@@ -181,7 +184,8 @@ GstElement *makePlaybin(const QByteArray &fileName, const QByteArray &sinkDescri
     if (!playbin) {
         g_free(uri);
         gst_object_unref(gst_object_ref_sink(sink));
-        reason = QStringLiteral("GStreamer's playbin element is missing.");
+        reason = QCoreApplication::translate("platform::GstMediaPlayer",
+                                             "GStreamer's playbin element is missing.");
         return nullptr;
     }
     gst_object_ref_sink(playbin);
@@ -233,8 +237,10 @@ std::optional<QString> checkFile(const QByteArray &fileName, const QByteArray &s
         return std::nullopt;
     if (reason.isEmpty()) {
         reason = change == GST_STATE_CHANGE_FAILURE
-                     ? QStringLiteral("The sound file cannot be opened.")
-                     : QStringLiteral("The sound file took too long to open.");
+                     ? QCoreApplication::translate("platform::GstMediaPlayer",
+                                                   "The sound file cannot be opened.")
+                     : QCoreApplication::translate("platform::GstMediaPlayer",
+                                                   "The sound file took too long to open.");
     }
     return reason;
 }
@@ -414,7 +420,9 @@ bool GstMediaPlayer::makePipeline()
     // sound. The file is read when play() comes, which takes some milliseconds.
     if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
         GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-        m_error = message ? errorText(message) : QStringLiteral("The sound output cannot be opened.");
+        m_error = message ? errorText(message)
+                          : QCoreApplication::translate("platform::GstMediaPlayer",
+                                                        "The sound output cannot be opened.");
         if (message)
             gst_message_unref(message);
         gst_element_set_state(playbin, GST_STATE_NULL);
@@ -509,7 +517,7 @@ bool GstMediaPlayer::play()
     m_pipeline->started = true;
     if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         // The bus error that follows as an event replaces this more general reason.
-        m_error = QStringLiteral("The sound cannot be played.");
+        m_error = QCoreApplication::translate("platform::GstMediaPlayer", "The sound cannot be played.");
         gst_element_set_state(playbin, GST_STATE_READY);
         m_broken = true;
         m_mode = Mode::Stopped;

@@ -138,7 +138,7 @@ void TestAlarmPlayer::entryPoints()
         const platform::Dialogs::OpenFile &request = f.dialogs.requests.constFirst();
         QCOMPARE(request.initialDir, appDir);
         QCOMPARE(request.fileName, u"*.mp3"_qs);
-        QCOMPARE(request.filter, AlarmSound::openDialogFilter);
+        QCOMPARE(request.filter, AlarmSound::openDialogFilter());
     }
     QCOMPARE(ui::alarmSound(w)->openDialogInitialDir(), dialogFollowsChoice ? u"/new/dir"_qs : appDir);
     QCOMPARE(ui::alarmSound(w)->openDialogFileName(), u"*.mp3"_qs);

@@ -256,7 +256,7 @@ void TestAlarmSound::openDialogHoldsTheCountdownAndLightsItsLamp()
     QCOMPARE(f.dialogs.requests.size(), 1);
     QCOMPARE(f.dialogs.requests.at(0).initialDir, QStringLiteral("/start"));
     QCOMPARE(f.dialogs.requests.at(0).fileName, QStringLiteral("*.mp3"));
-    QCOMPARE(f.dialogs.requests.at(0).filter, AlarmSound::openDialogFilter);
+    QCOMPARE(f.dialogs.requests.at(0).filter, AlarmSound::openDialogFilter());
     QVERIFY(f.player.calls.isEmpty());
     QVERIFY(!f.sound->isLoaded());
 

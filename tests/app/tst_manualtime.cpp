@@ -480,7 +480,7 @@ void TestManualTime::focusGivenWhileInactiveEntersTheFieldOnActivation()
     // No tick can overwrite what is typed now.
     QVERIFY(ui::secondsField(w)->hasFocus());
     QVERIFY(!ui::countdown(w)->isEnabled());
-    QCOMPARE(ui::hintLine(w)->text(), TimeEntry::enterSecondsText);
+    QCOMPARE(ui::hintLine(w)->text(), TimeEntry::enterSecondsText());
 }
 
 void TestManualTime::clipboardCopiesAndCutsButNeverPastes()
