@@ -87,7 +87,6 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     createControls();
     connectParts();
 
-    keepOffTaskbar();
     applyCommandLine(parameters);
     // A relative sound path in the settings file resolves against the program's folder.
     QDir::setCurrent(m_appDir);
@@ -334,19 +333,7 @@ void TimerWindow::finishStartUp()
     m_started = true;
     ::applyHintSettings();
     m_trayMenu->addIcon(windowIcon(), trayToolTip());
-    keepOffTaskbar();
     m_countdown->setEnabled(true);
-}
-
-void TimerWindow::keepOffTaskbar()
-{
-    m_services.windows->keepOffTaskbar(this);
-}
-
-void TimerWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    keepOffTaskbar();
 }
 
 void TimerWindow::moveEvent(QMoveEvent *event)

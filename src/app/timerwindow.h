@@ -57,7 +57,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -69,7 +68,6 @@ private:
     /// The settings file's text as the close would write it now.
     [[nodiscard]] QByteArray settingsContents() const;
     void saveAndQuit();
-    void keepOffTaskbar();
 
     // windowcommands.cpp
     void addToCount(std::int32_t step);

@@ -106,7 +106,6 @@ void TimerWindow::onAlarmTick(bool startSound, core::BlinkCycle::Step step)
 {
     m_services.windows->setTopmost(this, true);
     m_services.windows->restoreApplication();
-    keepOffTaskbar();
     if (startSound) {
         m_sound->play();
         announceAlarm();
@@ -184,7 +183,6 @@ void TimerWindow::showInfo()
 void TimerWindow::minimize()
 {
     m_services.windows->minimizeApplication();
-    keepOffTaskbar();
     // The button comes back in its resting look.
     m_buttons->putOut(Button::Minimize);
 }
@@ -192,7 +190,6 @@ void TimerWindow::minimize()
 void TimerWindow::restore()
 {
     m_services.windows->restoreApplication();
-    keepOffTaskbar();
     // Restored on request, the window takes the keyboard, as a restored window does.
     m_services.windows->bringToFront(this);
 }
@@ -205,7 +202,6 @@ void TimerWindow::visitVantiro()
 void TimerWindow::trayLeftPressed()
 {
     m_services.windows->restoreApplication();
-    keepOffTaskbar();
     m_services.windows->bringToFront(nullptr);
 }
 

@@ -16,10 +16,8 @@ void TimerWindow::handleKey(int key)
 {
     if (key == Qt::Key_F1)
         showInfo();
-    if (key == Qt::Key_F12) {
+    if (key == Qt::Key_F12)
         m_services.windows->minimizeApplication();
-        keepOffTaskbar();
-    }
     if (key == Qt::Key_Escape)
         close();
 }
