@@ -351,6 +351,8 @@ void TimerWindow::saveAndQuit()
     m_sound->rememberPlayerFile();
     saveSettings();
     m_sound->closePlayer();
+    // A notification left behind would offer a Stop that no longer does anything.
+    m_alarmNotice->withdraw();
     m_trayMenu->removeIcon();
     QCoreApplication::processEvents();
     m_countdown->setEnabled(false);
