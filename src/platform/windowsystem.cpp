@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-// The one place that knows whether the program was built with X11 support.
+// The one place the window system hears whether the program was built with X11 support.
 #if BRISKO_HAVE_XCB
 #include "x11/x11windowsystem.h"
 static std::unique_ptr<platform::QtWindowSystem> x11WindowSystem()
