@@ -91,8 +91,8 @@ void X11WindowSystem::announceState(QWidget *window, bool beforeMapping)
     if (known.offTaskbarOn == id && (beforeMapping || stateHolds(c, atoms, id, atoms.skipTaskbar)))
         return;
     // The property is the window manager's once it manages the window: written back, it
-    // could carry a state the window manager has just ended (KWin then kept a restored
-    // window "hidden" and told taskbars so).
+    // could carry a state the window manager has just ended (KWin then keeps a restored
+    // window "hidden" and tells taskbars so).
     if (beforeMapping || !managedByWindowManager(c, atoms, id))
         writeStateProperty(c, atoms, id, topmost);
     if (beforeMapping && !window->isMinimized())
