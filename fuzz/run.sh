@@ -14,7 +14,7 @@ cmake --build build-fuzz --target fuzzers --parallel "$(nproc)"
 if [[ $seconds == --build-only ]]; then
     exit 0
 fi
-targets=(endtime settings commandline mince)
+targets=(endtime settings commandline elidemiddle)
 
 fuzz() { # target
     local target=$1

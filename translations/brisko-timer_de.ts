@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AlarmNotice</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+</context>
+<context>
     <name>AlarmSound</name>
     <message>
         <source>Sound file</source>
@@ -150,10 +157,6 @@ der mindestens eine Minute und höchstens 16 Stunden in der Zukunft liegt!</tran
     <message>
         <source>Remind me later!</source>
         <translation>Später erinnern!</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,8 @@
 #include "alarmsound.h"
 #include "dialogs.h"
+#include "elidemiddle.h"
 #include "filenames.h"
 #include "mediaplayer.h"
-#include "mince.h"
 #include "skinedit.h"
 #include "skinstyle.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 QString shortName(const QByteArray &path)
 {
-    return core::mince(u' ' + platform::displayFileName(path), 35);
+    return core::elideMiddle(u' ' + platform::displayFileName(path), 35);
 }
 
 bool fileExists(const QByteArray &path)

@@ -142,13 +142,13 @@ int main(int argc, char *argv[])
     translations::install(QLocale::system());
 
     platform::SystemClock clock;
-    platform::QtWindowSystem windows;
+    const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
     platform::QtTrayIcon tray;
     platform::GstMediaPlayer player;
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     platform::DesktopNotifications notifications;
-    const platform::Services services{&clock, &windows, &tray, &player, &dialogs, &shell, {}, &notifications};
+    const platform::Services services{&clock, windows.get(), &tray, &player, &dialogs, &shell, {}, &notifications};
 
     TimerWindow window(services, parameters, QApplication::applicationDirPath(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
@@ -168,6 +168,6 @@ int main(int argc, char *argv[])
     // started program's main window is: its keys work without a click first. Window
     // managers that keep windows off the taskbar out of their focus order (openbox) do
     // not activate it by themselves.
-    windows.bringToFront(&window);
+    windows->bringToFront(&window);
     return QApplication::exec();
 }

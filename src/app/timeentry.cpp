@@ -1,6 +1,6 @@
 #include "timeentry.h"
 #include "countdown.h"
-#include "delphiint.h"
+#include "lenientint.h"
 #include "skinedit.h"
 #include "skinstyle.h"
 
@@ -134,7 +134,7 @@ void TimeEntry::enter(const SkinEdit *field, std::int32_t &valueOnEnter, const Q
 {
     Q_EMIT editingStarted();
     // A field emptied by the user keeps the value it had last time.
-    if (const auto value = core::toInt32(field->text()))
+    if (const auto value = core::parseLenientInt32(field->text()))
         valueOnEnter = *value;
     m_hintLine->setText(hint);
     m_hintLine->show();
@@ -142,19 +142,19 @@ void TimeEntry::enter(const SkinEdit *field, std::int32_t &valueOnEnter, const Q
 
 void TimeEntry::leaveMinutes()
 {
-    const auto minutes = core::toInt32(m_minutesField->text());
+    const auto minutes = core::parseLenientInt32(m_minutesField->text());
     if (minutes && *minutes != m_minutesOnEnter && *minutes >= 0 && *minutes <= 999)
-        leave(minutes, core::toInt32(m_secondsField->text()));
+        leave(minutes, core::parseLenientInt32(m_secondsField->text()));
     else
         leave(std::nullopt, std::nullopt);
 }
 
 void TimeEntry::leaveSeconds()
 {
-    const auto seconds = core::toInt32(m_secondsField->text());
+    const auto seconds = core::parseLenientInt32(m_secondsField->text());
     // The typed number is compared before it is capped at 59.
     if (seconds && *seconds != m_secondsOnEnter && *seconds >= 0)
-        leave(core::toInt32(m_minutesField->text()), std::min<std::int32_t>(*seconds, 59));
+        leave(core::parseLenientInt32(m_minutesField->text()), std::min<std::int32_t>(*seconds, 59));
     else
         leave(std::nullopt, std::nullopt);
 }

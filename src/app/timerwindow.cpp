@@ -1,9 +1,12 @@
 // Building the window from its parts and the skin, and its start and close.
 #include "timerwindow.h"
+#include "alarmnotice.h"
 #include "buttonpanel.h"
 #include "clock.h"
 #include "commandline.h"
+#include "filedrop.h"
 #include "hints.h"
+#include "keypreview.h"
 #include "mediaplayer.h"
 #include "notifications.h"
 #include "picturewidget.h"
@@ -87,7 +90,6 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     createControls();
     connectParts();
 
-    keepOffTaskbar();
     applyCommandLine(parameters);
     // A relative sound path in the settings file resolves against the program's folder.
     QDir::setCurrent(m_appDir);
@@ -98,7 +100,7 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
         m_showInfoOnFirstTick = true;
         move(core::defaultPlacement(m_services.windows->primaryScreen().size(), size()));
     }
-    m_placedAt = pos();
+    m_place.setPlacedAt(pos());
     m_sound->reopen();
     // What the file holds, or would hold: only what changes from here on is written early.
     m_settingsSaver->setSaved(settingsContents());
@@ -198,6 +200,7 @@ void TimerWindow::createControls()
     m_startUpTimer = new QTimer(this);
     m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
     m_startUpTimer->setInterval(1);
+    m_alarmNotice = new AlarmNotice(m_services.windows, m_services.notifications, this);
     m_settingsSaver = new SettingsSaver(core::SettingsLocation(m_appDir, m_userConfigDir),
                                         [this] { return settingsContents(); }, this);
 }
@@ -225,15 +228,10 @@ void TimerWindow::connectParts()
     connect(m_countdown, &core::Countdown::ticked, this, &TimerWindow::onTicked);
 
     connect(m_timeEntry, &TimeEntry::editingStarted, this, [holdCountdown] { holdCountdown(true); });
-    connect(m_timeEntry, &TimeEntry::valueSet, this, &TimerWindow::applyTypedCount);
     connect(m_timeEntry, &TimeEntry::editingFinished, this, [holdCountdown] { holdCountdown(false); });
     connect(m_timeEntry, &TimeEntry::doneWithFocus, this, &TimerWindow::moveFocusToSink);
     connect(m_timeEntry, &TimeEntry::colonClicked, this, &TimerWindow::startTargetSelection);
     connect(m_timeEntry, &TimeEntry::textChanged, this, &TimerWindow::refreshTrayIcon);
-
-    connect(m_targetPicker, &TargetTimePicker::accepted, this, &TimerWindow::acceptTargetTime);
-    connect(m_targetPicker, &TargetTimePicker::closing, this, &TimerWindow::showWhatTheBoxCovered);
-    connect(m_targetPicker, &TargetTimePicker::closed, this, &TimerWindow::endTargetSelection);
 
     connect(m_sound, &AlarmSound::lampChanged, m_buttons, &ButtonPanel::setSoundLamp);
     connect(m_sound, &AlarmSound::alarmOnChanged, m_trayMenu, &TrayMenu::setPlaySoundChecked);
@@ -241,16 +239,7 @@ void TimerWindow::connectParts()
     connect(m_sound, &AlarmSound::doneWithFocus, this, &TimerWindow::moveFocusToSink);
     connect(m_sound, &AlarmSound::fileChanged, m_settingsSaver, &SettingsSaver::changed);
 
-    connect(m_trayMenu, &TrayMenu::infoRequested, this, &TimerWindow::showInfo);
-    connect(m_trayMenu, &TrayMenu::visitRequested, this, &TimerWindow::visitVantiro);
-    connect(m_trayMenu, &TrayMenu::presetChosen, this, &TimerWindow::setPreset);
-    connect(m_trayMenu, &TrayMenu::targetTimeRequested, this, &TimerWindow::startTargetSelection);
-    connect(m_trayMenu, &TrayMenu::playSoundToggled, m_sound, &AlarmSound::toggleAlarm);
-    connect(m_trayMenu, &TrayMenu::minimizeRequested, this, &TimerWindow::minimize);
-    connect(m_trayMenu, &TrayMenu::restoreRequested, this, &TimerWindow::restore);
-    connect(m_trayMenu, &TrayMenu::exitRequested, this, &TimerWindow::exitProgram);
-    connect(m_trayMenu, &TrayMenu::iconLeftPressed, this, &TimerWindow::trayLeftPressed);
-    connect(m_trayMenu, &TrayMenu::iconRightPressed, this, &TimerWindow::trayRightPressed);
+    connectCommands();
 
     if (m_services.notifications)
         connect(m_services.notifications, &platform::Notifications::actionInvoked, m_sound, &AlarmSound::stop);
@@ -260,11 +249,15 @@ void TimerWindow::connectParts()
     connect(m_startUpTimer, &QTimer::timeout, this, &TimerWindow::finishStartUp);
 
     // Every control that can hold the focus shows its keys to the window first: the
-    // window's filter goes on last, so it runs before the parts' own.
+    // window's filters go on last, so they run before the parts' own.
+    auto *keys = new KeyPreview(this, [this](int key) { handleKey(key); });
     for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!control->isWindow() && control->focusPolicy() != Qt::NoFocus)
+        if (!control->isWindow() && control->focusPolicy() != Qt::NoFocus) {
+            keys->watch(control);
             control->installEventFilter(this);
+        }
     }
+    takeFileDrops(this, [this](const QStringList &paths) { m_sound->dropFiles(paths); });
 }
 
 void TimerWindow::applyCommandLine(const QStringList &parameters)
@@ -303,22 +296,13 @@ void TimerWindow::loadSettings()
     const core::SettingsContents contents = core::parseSettings(*bytes);
     if (contents.mediaFileName)
         m_sound->setFileName(*contents.mediaFileName);
-    if (!contents.hasPosition())
-        return;
-    m_storedPosition = QPoint(*contents.left, *contents.top);
-    const QSize screen = m_services.windows->primaryScreen().size();
-    const QPoint fallback = core::defaultPlacement(screen, size());
-    move(core::acceptCoordinate(contents.left, width(), screen.width(), fallback.x()),
-         core::acceptCoordinate(contents.top, height(), screen.height(), fallback.y()));
+    if (const auto at = m_place.fromSettings(contents, m_services.windows->primaryScreen().size(), size()))
+        move(*at);
 }
 
 QByteArray TimerWindow::settingsContents() const
 {
-    // Where the window's place is never told (Wayland), the place kept for the next
-    // start on a desktop that does tell is the one read at start, not a made-up 0, 0.
-    QPoint position = pos();
-    if (!m_services.windows->reportsWindowPosition())
-        position = m_storedPosition.value_or(m_placedAt);
+    const QPoint position = m_place.toSave(pos(), m_services.windows->reportsWindowPosition());
     return core::serializeSettings(m_sound->playerFileName(), position.x(), position.y());
 }
 
@@ -331,22 +315,11 @@ void TimerWindow::finishStartUp()
 {
     m_startUpTimer->stop();
     setAcceptDrops(true);
-    m_started = true;
+    if (m_stage == Stage::Building)
+        m_stage = Stage::Running;
     ::applyHintSettings();
     m_trayMenu->addIcon(windowIcon(), trayToolTip());
-    keepOffTaskbar();
     m_countdown->setEnabled(true);
-}
-
-void TimerWindow::keepOffTaskbar()
-{
-    m_services.windows->keepOffTaskbar(this);
-}
-
-void TimerWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    keepOffTaskbar();
 }
 
 void TimerWindow::moveEvent(QMoveEvent *event)
@@ -354,7 +327,7 @@ void TimerWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     // A drag, or the window manager keeping the window on a screen: the close would store
     // the new place, so it is stored now.
-    if (m_settingsSaver && !m_closed)
+    if (m_settingsSaver && m_stage != Stage::Closed)
         m_settingsSaver->changed();
 }
 
@@ -366,8 +339,8 @@ void TimerWindow::exitProgram()
 void TimerWindow::closeEvent(QCloseEvent *event)
 {
     // Also reached when the session ends: the settings are written then too.
-    if (!m_closed) {
-        m_closed = true;
+    if (m_stage != Stage::Closed) {
+        m_stage = Stage::Closed;
         saveAndQuit();
     }
     event->accept();
@@ -378,6 +351,8 @@ void TimerWindow::saveAndQuit()
     m_sound->rememberPlayerFile();
     saveSettings();
     m_sound->closePlayer();
+    // A notification left behind would offer a Stop that no longer does anything.
+    m_alarmNotice->withdraw();
     m_trayMenu->removeIcon();
     QCoreApplication::processEvents();
     m_countdown->setEnabled(false);

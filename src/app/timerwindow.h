@@ -4,12 +4,14 @@
 #include "hoverstate.h"
 #include "services.h"
 #include "windowdrag.h"
+#include "windowplace.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <optional>
 
+class AlarmNotice;
 class AlarmSound;
 class ButtonPanel;
 class PictureWidget;
@@ -25,7 +27,7 @@ class TrayMenu;
 /// wall-clock time and plays the user's sound at zero. It builds its parts, each of which
 /// keeps its own state, places the skin around them and wires them: timerwindow.cpp
 /// (building, start, close), windowcommands.cpp (what parts, buttons and tray ask for),
-/// windowevents.cpp (keys, focus, pointer, drops).
+/// windowevents.cpp (keys, focus, pointer).
 class TimerWindow : public QWidget
 {
     Q_OBJECT
@@ -53,11 +55,7 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
 
 private:
@@ -69,21 +67,15 @@ private:
     /// The settings file's text as the close would write it now.
     [[nodiscard]] QByteArray settingsContents() const;
     void saveAndQuit();
-    void keepOffTaskbar();
 
-    // windowcommands.cpp
+    // windowcommands.cpp: what the time entry, the target-time box and the tray ask for
+    void connectCommands();
     void addToCount(std::int32_t step);
     void takeFromCount(std::int32_t step);
-    void setPreset(int minutes);
-    void applyTypedCount(std::int32_t seconds);
     void startTargetSelection();
-    void acceptTargetTime(std::int32_t remainingSeconds, const QString &minutes, const QString &seconds);
     void showWhatTheBoxCovered();
-    void endTargetSelection();
     void onFirstTick();
     void onAlarmTick(bool startSound, core::BlinkCycle::Step step);
-    /// Makes the alarm known where the window cannot come in front by itself.
-    void announceAlarm();
     void onCountingTick(bool soundDue);
     void onTicked(std::int32_t remainingSeconds);
     void setAlarmColours(bool alarm);
@@ -91,10 +83,6 @@ private:
     void refreshTrayIcon();
     void showInfo();
     void minimize();
-    void restore();
-    void visitVantiro();
-    void trayLeftPressed();
-    void trayRightPressed();
     void runButtonCommand(Button button);
 
     // windowevents.cpp
@@ -113,6 +101,7 @@ private:
     TrayMenu *m_trayMenu = nullptr;
     ButtonPanel *m_buttons = nullptr;
     SettingsSaver *m_settingsSaver = nullptr;
+    AlarmNotice *m_alarmNotice = nullptr;
 
     PictureWidget *m_backgroundPicture = nullptr;
     PictureWidget *m_blinkPicture = nullptr;
@@ -122,15 +111,9 @@ private:
     QWidget *m_focusSink = nullptr;
     QTimer *m_startUpTimer = nullptr;
 
-    /// The position the settings file held, and where the window was placed at start.
-    std::optional<QPoint> m_storedPosition;
-    QPoint m_placedAt;
-    /// An alarm notification is out (where the window cannot come in front).
-    bool m_alarmNoticeShown = false;
+    WindowPlace m_place;
     bool m_showInfoOnFirstTick = false;
     std::optional<bool> m_alarmLook; ///< as last applied to the lines
-    bool m_started = false;
-    bool m_closed = false;
-    QEvent *m_previewedKey = nullptr;
+    enum class Stage { Building, Running, Closed } m_stage = Stage::Building;
     WindowDrag m_drag{this};
 };

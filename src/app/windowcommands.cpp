@@ -1,7 +1,8 @@
 // What the window does when its parts, its buttons or the tray ask for something.
 #include "timerwindow.h"
-#include "buttonpanel.h"
+#include "alarmnotice.h"
 #include "alarmsound.h"
+#include "buttonpanel.h"
 #include "infodialog.h"
 #include "notifications.h"
 #include "picturewidget.h"
@@ -22,6 +23,52 @@ constexpr qsizetype maxToolTipLength = 63;
 constexpr QRgb alarmBackground = qRgb(96, 115, 137);
 } // namespace
 
+void TimerWindow::connectCommands()
+{
+    connect(m_timeEntry, &TimeEntry::valueSet, this, [this](std::int32_t seconds) {
+        m_countdown->restart(seconds);
+        m_sound->stop();
+    });
+
+    connect(m_targetPicker, &TargetTimePicker::accepted, this,
+            [this](std::int32_t remainingSeconds, const QString &minutes, const QString &seconds) {
+                m_timeEntry->setTexts(minutes, seconds);
+                m_countdown->setRemainingSeconds(remainingSeconds);
+            });
+    connect(m_targetPicker, &TargetTimePicker::closing, this, &TimerWindow::showWhatTheBoxCovered);
+    connect(m_targetPicker, &TargetTimePicker::closed, this, [this] {
+        m_timeEntry->releaseHint();
+        m_buttons->setLamp(Button::SetTime, false);
+        m_countdown->setEnabled(true);
+        m_countdown->resetClock();
+    });
+
+    connect(m_trayMenu, &TrayMenu::infoRequested, this, &TimerWindow::showInfo);
+    connect(m_trayMenu, &TrayMenu::visitRequested, this,
+            [this] { m_services.shell->openUrl(m_services.web.siblingEnglish); });
+    connect(m_trayMenu, &TrayMenu::presetChosen, this, [this](int minutes) {
+        m_countdown->setRemainingSeconds(minutes * 60);
+        m_sound->stop();
+    });
+    connect(m_trayMenu, &TrayMenu::targetTimeRequested, this, &TimerWindow::startTargetSelection);
+    connect(m_trayMenu, &TrayMenu::playSoundToggled, m_sound, &AlarmSound::toggleAlarm);
+    connect(m_trayMenu, &TrayMenu::minimizeRequested, this, &TimerWindow::minimize);
+    connect(m_trayMenu, &TrayMenu::restoreRequested, this, [this] {
+        m_services.windows->restoreApplication();
+        // Restored on request, the window takes the keyboard, as a restored window does.
+        m_services.windows->bringToFront(this);
+    });
+    connect(m_trayMenu, &TrayMenu::exitRequested, this, &TimerWindow::exitProgram);
+    connect(m_trayMenu, &TrayMenu::iconLeftPressed, this, [this] {
+        m_services.windows->restoreApplication();
+        m_services.windows->bringToFront(nullptr);
+    });
+    connect(m_trayMenu, &TrayMenu::iconRightPressed, this, [this] {
+        m_services.windows->bringToFront(this);
+        m_trayMenu->openAtCursor();
+    });
+}
+
 void TimerWindow::addToCount(std::int32_t step)
 {
     if (m_targetPicker->isActive())
@@ -37,18 +84,6 @@ void TimerWindow::takeFromCount(std::int32_t step)
         return;
     const std::int32_t remaining = m_countdown->remainingSeconds();
     m_countdown->setRemainingSeconds(remaining <= step ? 0 : remaining - step);
-}
-
-void TimerWindow::setPreset(int minutes)
-{
-    m_countdown->setRemainingSeconds(minutes * 60);
-    m_sound->stop();
-}
-
-void TimerWindow::applyTypedCount(std::int32_t seconds)
-{
-    m_countdown->restart(seconds);
-    m_sound->stop();
 }
 
 void TimerWindow::startTargetSelection()
@@ -69,12 +104,6 @@ void TimerWindow::startTargetSelection()
     m_sound->stop();
 }
 
-void TimerWindow::acceptTargetTime(std::int32_t remainingSeconds, const QString &minutes, const QString &seconds)
-{
-    m_timeEntry->setTexts(minutes, seconds);
-    m_countdown->setRemainingSeconds(remainingSeconds);
-}
-
 void TimerWindow::showWhatTheBoxCovered()
 {
     m_timeEntry->setFieldsShown(true);
@@ -82,14 +111,6 @@ void TimerWindow::showWhatTheBoxCovered()
         m_reminderLine->show();
     else
         m_sound->setLineShown(true);
-}
-
-void TimerWindow::endTargetSelection()
-{
-    m_timeEntry->releaseHint();
-    m_buttons->setLamp(Button::SetTime, false);
-    m_countdown->setEnabled(true);
-    m_countdown->resetClock();
 }
 
 void TimerWindow::onFirstTick()
@@ -106,10 +127,9 @@ void TimerWindow::onAlarmTick(bool startSound, core::BlinkCycle::Step step)
 {
     m_services.windows->setTopmost(this, true);
     m_services.windows->restoreApplication();
-    keepOffTaskbar();
     if (startSound) {
         m_sound->play();
-        announceAlarm();
+        m_alarmNotice->announce(m_reminderLine->text());
     }
     setAlarmColours(step.alarmLook);
     m_blinkPicture->setVisible(step.alarmLook);
@@ -117,25 +137,9 @@ void TimerWindow::onAlarmTick(bool startSound, core::BlinkCycle::Step step)
         m_services.windows->flash(this);
 }
 
-void TimerWindow::announceAlarm()
-{
-    // Where the window can come in front, it does that at every alarm tick.
-    if (m_services.windows->canRaiseWindows())
-        return;
-    // Otherwise the compositor is asked to activate it (it may only mark it as asking
-    // for attention), and a notification tells of the alarm wherever the user looks.
-    m_services.windows->bringToFront(this);
-    if (!m_services.notifications)
-        return;
-    m_services.notifications->show(QStringLiteral("MP3 Brisko Timer"), m_reminderLine->text(),
-                                   tr("Stop"));
-    m_alarmNoticeShown = true;
-}
-
 void TimerWindow::onCountingTick(bool soundDue)
 {
-    if (std::exchange(m_alarmNoticeShown, false) && m_services.notifications)
-        m_services.notifications->withdraw();
+    m_alarmNotice->withdraw();
     setAlarmColours(false);
     m_blinkPicture->hide();
     if (soundDue)
@@ -172,7 +176,7 @@ QString TimerWindow::trayToolTip() const
 
 void TimerWindow::refreshTrayIcon()
 {
-    if (m_started && !m_closed)
+    if (m_stage == Stage::Running)
         m_trayMenu->setToolTip(trayToolTip());
 }
 
@@ -184,35 +188,8 @@ void TimerWindow::showInfo()
 void TimerWindow::minimize()
 {
     m_services.windows->minimizeApplication();
-    keepOffTaskbar();
     // The button comes back in its resting look.
     m_buttons->putOut(Button::Minimize);
-}
-
-void TimerWindow::restore()
-{
-    m_services.windows->restoreApplication();
-    keepOffTaskbar();
-    // Restored on request, the window takes the keyboard, as a restored window does.
-    m_services.windows->bringToFront(this);
-}
-
-void TimerWindow::visitVantiro()
-{
-    m_services.shell->openUrl(m_services.web.siblingEnglish);
-}
-
-void TimerWindow::trayLeftPressed()
-{
-    m_services.windows->restoreApplication();
-    keepOffTaskbar();
-    m_services.windows->bringToFront(nullptr);
-}
-
-void TimerWindow::trayRightPressed()
-{
-    m_services.windows->bringToFront(this);
-    m_trayMenu->openAtCursor();
 }
 
 void TimerWindow::runButtonCommand(Button button)

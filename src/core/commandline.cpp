@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "delphiint.h"
+#include "lenientint.h"
 
 namespace core {
 
@@ -17,7 +17,7 @@ CommandLine parseCommandLine(const QStringList &parameters)
         const QString first = parameter(0);
         if (first.startsWith(u"-t")) {
             const QString rest = first.mid(2);
-            if (const auto minutes = toInt32(rest)) {
+            if (const auto minutes = parseLenientInt32(rest)) {
                 if (*minutes >= 0 && *minutes <= 999) {
                     result.remainingSeconds = *minutes * 60;
                     result.minutesText = rest;

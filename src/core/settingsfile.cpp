@@ -1,6 +1,6 @@
 #include "settingsfile.h"
 
-#include "delphiint.h"
+#include "lenientint.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,8 @@ SettingsContents parseSettings(const QByteArray &bytes)
     result.mediaFileName = lines.at(0);
     if (lines.size() < 3)
         return result;
-    const auto left = toInt32(QString::fromLatin1(lines.at(1)));
-    const auto top = toInt32(QString::fromLatin1(lines.at(2)));
+    const auto left = parseLenientInt32(QString::fromLatin1(lines.at(1)));
+    const auto top = parseLenientInt32(QString::fromLatin1(lines.at(2)));
     if (left && top) {
         result.left = *left;
         result.top = *top;

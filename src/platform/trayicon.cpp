@@ -9,75 +9,35 @@
 #include <functional>
 #include <utility>
 
+// Built with X11 support, the tray is watched for there.
 #if BRISKO_HAVE_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
+#include "x11/traywatcher.h"
+static std::unique_ptr<QAbstractNativeEventFilter> trayWatcher(std::function<void()> onChange)
+{
+    return platform::x11::trayWatcher(std::move(onChange));
+}
+#else
+static std::unique_ptr<QAbstractNativeEventFilter> trayWatcher(std::function<void()>)
+{
+    return nullptr;
+}
 #endif
 
 namespace platform {
-
-namespace {
-
-#if BRISKO_HAVE_XCB
-/// Sees a notification area come or go on X11: a new one announces itself to all
-/// clients with a MANAGER message, and one that ends destroys its window, which Qt
-/// watches. Either only prompts a fresh look, so a stray message costs little.
-class X11TrayWatcher final : public QAbstractNativeEventFilter
-{
-public:
-    X11TrayWatcher(xcb_connection_t *connection, std::function<void()> onChange)
-        : m_onChange(std::move(onChange))
-    {
-        const char name[] = "MANAGER";
-        auto *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-        if (reply) {
-            m_manager = reply->atom;
-            free(reply);
-        }
-    }
-
-    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_DESTROY_NOTIFY
-            || (type == XCB_CLIENT_MESSAGE && m_manager != XCB_ATOM_NONE
-                && reinterpret_cast<const xcb_client_message_event_t *>(event)->type == m_manager))
-            m_onChange();
-        return false;
-    }
-
-private:
-    std::function<void()> m_onChange;
-    xcb_atom_t m_manager = XCB_ATOM_NONE;
-};
-#endif
-
-} // namespace
 
 QtTrayIcon::QtTrayIcon(QObject *parent)
     : TrayIcon(parent)
     , m_available(QSystemTrayIcon::isSystemTrayAvailable())
 {
-#if BRISKO_HAVE_XCB
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr) {
-        m_trayWatcher = new X11TrayWatcher(connection, [this] { scheduleAvailabilityCheck(); });
-        qApp->installNativeEventFilter(m_trayWatcher);
-    }
-#endif
+    m_trayWatcher = trayWatcher([this] { scheduleAvailabilityCheck(); });
+    if (m_trayWatcher)
+        qApp->installNativeEventFilter(m_trayWatcher.get());
 }
 
 QtTrayIcon::~QtTrayIcon()
 {
-    if (m_trayWatcher) {
-        qApp->removeNativeEventFilter(m_trayWatcher);
-        delete m_trayWatcher;
-    }
+    if (m_trayWatcher)
+        qApp->removeNativeEventFilter(m_trayWatcher.get());
 }
 
 void QtTrayIcon::add(const QIcon &icon, const QString &toolTip)

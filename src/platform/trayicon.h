@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -61,7 +62,7 @@ private:
     std::optional<std::pair<QIcon, QString>> m_wanted;
     bool m_available = false;
     bool m_checkScheduled = false;
-    QAbstractNativeEventFilter *m_trayWatcher = nullptr;
+    std::unique_ptr<QAbstractNativeEventFilter> m_trayWatcher;
 };
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -25,7 +24,8 @@ public:
     virtual void setTopmost(QWidget *window, bool topmost) = 0;
     /// Asks for the user's attention (taskbar or title flash).
     virtual void flash(QWidget *window) = 0;
-    /// Keeps the window off taskbars and pagers.
+    /// Keeps the window off taskbars and pagers. The main window needs no asking: the
+    /// window system keeps it off whenever it is shown, restored, minimised or resized.
     virtual void keepOffTaskbar(QWidget *window) = 0;
     /// Lets the window manager move the window with the pointer until the left button is
     /// released; nothing moves when it is up already. `pointerPos` is the pointer's place
@@ -64,58 +64,9 @@ public:
     [[nodiscard]] virtual bool hasCompositor() const = 0;
 };
 
-class QtWindowSystem final : public WindowSystem
-{
-public:
-    QtWindowSystem();
-    ~QtWindowSystem() override;
-
-    void setMainWindow(QWidget *window) override;
-    void setTopmost(QWidget *window, bool topmost) override;
-    void flash(QWidget *window) override;
-    void keepOffTaskbar(QWidget *window) override;
-    bool startSystemMove(QWidget *window, QPoint pointerPos) override;
-    void setTrayAvailable(bool available) override;
-    void minimizeApplication() override;
-    void restoreApplication() override;
-    [[nodiscard]] bool isApplicationMinimized() const override;
-    void bringToFront(QWidget *window) override;
-    [[nodiscard]] QRect primaryScreen() const override;
-    [[nodiscard]] QPoint cursorPos() const override;
-    [[nodiscard]] bool reportsWindowPosition() const override;
-    [[nodiscard]] bool canRaiseWindows() const override;
-    [[nodiscard]] bool hasCompositor() const override;
-
-private:
-    class ActivationWatcher;
-    class PendingActivation;
-    enum class Hidden { No, InTray, OnTaskbar };
-
-    /// Tells the window manager that the window stays off the taskbar, and above others
-    /// while it is topmost: in the property a window about to be mapped is read by,
-    /// otherwise by request.
-    void announceState(QWidget *window, bool beforeMapping);
-    /// For a main window that the window manager unmapped without minimising it.
-    void bringBackFromDesktop();
-    void hideInTray();
-    /// Asks the window manager to give back a minimised main window that it keeps mapped.
-    void askToUnminimize();
-    /// Takes a main window that was minimised onto the taskbar off it again once the window
-    /// manager shows it, looking again a few times while it still reports it minimised.
-    void offTaskbarOnceShown(int triesLeft);
-    /// Whether the window manager still shows the main window as minimised.
-    [[nodiscard]] bool reportedMinimized() const;
-    void minimizeOnTaskbar();
-    /// Asks the window manager to add or remove the main window's taskbar entry.
-    void setOnTaskbar(bool onTaskbar);
-
-    QWidget *m_main = nullptr;
-    Hidden m_hidden = Hidden::No;
-    bool m_trayAvailable = true;
-    std::unique_ptr<ActivationWatcher> m_activation;
-    std::unique_ptr<PendingActivation> m_pendingActivation;
-    /// Watches the last move handed to the window manager until its button comes up.
-    QPointer<QObject> m_moveHandover;
-};
+/// The window system of the desktop the application runs on, chosen by Qt's platform:
+/// X11, native Wayland, or Qt's own defaults (offscreen, and any other platform).
+/// Needs the QGuiApplication.
+[[nodiscard]] std::unique_ptr<WindowSystem> createWindowSystem();
 
 } // namespace platform

@@ -1,5 +1,5 @@
 #include "picturebutton.h"
-#include "skinaccessible.h"
+#include "skinpicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,11 +10,7 @@
 PictureButton::PictureButton(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(name);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    installSkinAccessibility();
+    prepareSkinPicture(this, name);
 }
 
 void PictureButton::setPictures(const QPixmap &normal, std::function<QPixmap()> hover,

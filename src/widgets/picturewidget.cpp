@@ -1,5 +1,5 @@
 #include "picturewidget.h"
-#include "skinaccessible.h"
+#include "skinpicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,11 +7,7 @@
 PictureWidget::PictureWidget(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(name);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-    installSkinAccessibility();
+    prepareSkinPicture(this, name);
 }
 
 void PictureWidget::setPicture(const QPixmap &pixmap)

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void firstTickOpensInfoBeforeFocusMoves();
     void startupStepInstallsTrayAndStartsCountdown();
     void closeWritesSettingsClosesPlayerRemovesIcon();
+    void anEndDuringTheAlarmTakesItsNotificationBack_data();
+    void anEndDuringTheAlarmTakesItsNotificationBack();
 };
 
 void TestStartup::countdownFromCommandLine_data()
@@ -275,6 +277,48 @@ void TestStartup::closeWritesSettingsClosesPlayerRemovesIcon()
     // A second close request (the session ending) does not run the sequence again.
     w.close();
     QCOMPARE(f.tray.removes, 1);
+}
+
+enum class End { Escape, ExitButton, TrayExit, Close };
+Q_DECLARE_METATYPE(End)
+
+void TestStartup::anEndDuringTheAlarmTakesItsNotificationBack_data()
+{
+    QTest::addColumn<End>("end");
+
+    QTest::newRow("Escape") << End::Escape;
+    QTest::newRow("the Exit button") << End::ExitButton;
+    QTest::newRow("the tray's Exit") << End::TrayExit;
+    // SIGTERM, SIGHUP and the session's end close the window.
+    QTest::newRow("closed") << End::Close;
+}
+
+void TestStartup::anEndDuringTheAlarmTakesItsNotificationBack()
+{
+    QFETCH(End, end);
+
+    WindowFixture f;
+    f.windows.wayland = true; // the window cannot come in front: a notification tells
+    f.writeSettings(knownSettings);
+    TimerWindow &w = f.start();
+    ui::alarmSound(w)->dropFiles({f.appDir.filePath(u"alarm.mp3"_qs)});
+    ui::countdown(w)->setRemainingSeconds(1);
+    f.tickAfter(0);
+    f.tickAfter(1000); // reaches zero
+    f.tickAfter(300);
+    QCOMPARE(f.notifications.shown.size(), 1);
+    QVERIFY(f.notifications.showing);
+
+    switch (end) {
+    case End::Escape: QTest::keyClick(&w, Qt::Key_Escape); break;
+    case End::ExitButton: Q_EMIT ui::buttonPanel(w)->commandRequested(Button::Exit); break;
+    case End::TrayExit: Q_EMIT ui::trayMenu(w)->exitRequested(); break;
+    case End::Close: w.close(); break;
+    }
+
+    QVERIFY(!w.isVisible());
+    QVERIFY(!f.notifications.showing);
+    QCOMPARE(f.notifications.withdrawals, 1);
 }
 
 QTEST_MAIN(TestStartup)

@@ -341,12 +341,10 @@ void TestTray::f12Minimises()
     TimerWindow &w = startReturning(f);
     QWidget *target = focusOn(w, focus);
     QVERIFY(target->hasFocus());
-    const int offTaskbar = f.windows.offTaskbarCalls;
 
     QTest::keyClick(target, Qt::Key_F12);
     QVERIFY(f.windows.minimized);
     QVERIFY(w.isHidden());
-    QVERIFY(f.windows.offTaskbarCalls > offTaskbar);
 }
 
 void TestTray::f1OpensOneInfoWindow_data()

@@ -1,7 +1,7 @@
 // Number reading and name shortening: the two small text rules that the command line,
 // the settings file and the sound line depend on.
-#include "delphiint.h"
-#include "mince.h"
+#include "elidemiddle.h"
+#include "lenientint.h"
 #include "optionalprinting.h"
 
 #include <QTest>
@@ -75,7 +75,7 @@ void TestTextRules::shouldReadIntegersLikeTheTimerAlwaysDid()
 {
     QFETCH(QString, text);
     QFETCH(optional<int>, expected);
-    QCOMPARE(core::toInt32(text), expected);
+    QCOMPARE(core::parseLenientInt32(text), expected);
 }
 
 void TestTextRules::shouldMinceAroundThreeDots_data()
@@ -98,9 +98,9 @@ void TestTextRules::shouldMinceAroundThreeDots()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    const QString minced = core::mince(text, 35);
-    QCOMPARE(minced, expected);
-    QVERIFY(minced.size() <= 35);
+    const QString elided = core::elideMiddle(text, 35);
+    QCOMPARE(elided, expected);
+    QVERIFY(elided.size() <= 35);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -1,7 +1,7 @@
 // The real window system on plain widgets (offscreen): the ways a main window is
 // minimised and brought back, and which window comes forward. What a window manager
 // does with the requests is the end-to-end tests' part.
-#include "windowsystem.h"
+#include "qtwindowsystem.h"
 
 #include <QApplication>
 #include <QTest>

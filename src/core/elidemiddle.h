@@ -6,6 +6,6 @@ namespace core {
 
 /// Shortens a text longer than maxLen around "...": the first maxLen/2 - 2 characters,
 /// "...", then the last maxLen/2 - 1. With 35 a long name becomes 34 characters.
-[[nodiscard]] QString mince(const QString &text, int maxLen);
+[[nodiscard]] QString elideMiddle(const QString &text, int maxLen);
 
 } // namespace core

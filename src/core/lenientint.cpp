@@ -1,10 +1,10 @@
-#include "delphiint.h"
+#include "lenientint.h"
 
 #include <limits>
 
 namespace core {
 
-std::optional<std::int32_t> toInt32(QStringView text)
+std::optional<std::int32_t> parseLenientInt32(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

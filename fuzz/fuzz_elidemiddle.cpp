@@ -1,6 +1,6 @@
 // Shortening keeps a short text whole and cuts a long one to its head, "..." and tail.
 #include "fuzzcheck.h"
-#include "mince.h"
+#include "elidemiddle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const int maxLen = static_cast<std::int8_t>(data[0]) * 2 + data[1] % 2;
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
-    const QString result = core::mince(text, maxLen);
+    const QString result = core::elideMiddle(text, maxLen);
     if (maxLen >= text.size()) {
         FUZZ_CHECK(result == text);
         return 0;

@@ -1,10 +1,10 @@
-#include "mince.h"
+#include "elidemiddle.h"
 
 #include <algorithm>
 
 namespace core {
 
-QString mince(const QString &text, int maxLen)
+QString elideMiddle(const QString &text, int maxLen)
 {
     if (maxLen >= text.size())
         return text;
