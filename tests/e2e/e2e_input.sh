@@ -46,11 +46,20 @@ close_message_box() {
     wait_for 5 no_other_active
 }
 
+# Where X clients see the pointer: in a Wayland session, where the compositor put it.
+x_pointer() { command xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p'; }
+x_pointer_at() { [[ "$(x_pointer)" == "$1" ]]; }
 # The pointer moves on; true when the window stays where it was. A window manager move
-# that started wrongly shows within a second.
+# that started wrongly shows within a second. The moves must have reached the compositor
+# (X clients see the pointer where they took it), or they could not start one.
 stays_as_pointer_moves() { # window
-    local before; before=$(pos_of "$1")
+    local before pointer px py; before=$(pos_of "$1"); pointer=$(x_pointer)
+    read -r px py <<<"$pointer"
     xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
+    if ! wait_for 2 x_pointer_at "$((px + 100)) $((py + 10))"; then
+        echo "(the pointer went from $pointer to $(x_pointer), not 100 right and 10 down)"
+        return 1
+    fi
     ! wait_for 1 bash -c "! [[ \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} END{print x\" \"y}')\" == '$before' ]]"
 }
 # Ends a window manager move that waits for a click, and puts the window back.
@@ -249,23 +258,21 @@ long_lines() {
     long_text=Call_the_dentist_about_the_appointment_on_Thursday_before_noon_and_ask_about
     timer_env=("${plain_env[@]}")
     pictures=()
-    if command -v sox >/dev/null; then
-        for end in one two; do
-            sound="$app/Morning_alarm_for_the_tea_break_with_milk_$end.wav"
-            sox -n -r 22050 -c 1 "$sound" synth 1 sine 660 vol 0.2
-            xdotool mousemove 5 5
-            start_placed -t5 "-s${long_text}_the_price_$end"
-            wait_for 5 line_has_text 44 74 100 10
-            wait_for 5 line_has_text 44 85 100 11
-            pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
-            end_timer
-        done
-        sound=
-        check "a long reminder text shows its beginning" test -n "${pictures[0]}" -a "${pictures[0]}" = "${pictures[2]}"
-        check "a long sound file name shows its beginning" test -n "${pictures[1]}" -a "${pictures[1]}" = "${pictures[3]}"
-    else
-        echo "SKIP: long text lines (no sox)"
-    fi
+    local shown=0
+    for end in one two; do
+        sound="$app/Morning_alarm_for_the_tea_break_with_milk_$end.wav"
+        sox -n -r 22050 -c 1 "$sound" synth 1 sine 660 vol 0.2
+        xdotool mousemove 5 5
+        start_placed -t5 "-s${long_text}_the_price_$end"
+        # Two blank lines would look the same too: both must show text.
+        wait_for 5 line_has_text 44 74 100 10 && wait_for 5 line_has_text 44 85 100 11 && shown=$((shown + 1))
+        pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
+        end_timer
+    done
+    sound=
+    check "both timers show text in their reminder and sound lines" test "$shown" -eq 2
+    check "a long reminder text shows its beginning" test -n "${pictures[0]}" -a "${pictures[0]}" = "${pictures[2]}"
+    check "a long sound file name shows its beginning" test -n "${pictures[1]}" -a "${pictures[1]}" = "${pictures[3]}"
 }
 
 # E2E_SECTIONS picks some of them: E2E_SECTIONS="keys typed_times" tests/e2e/e2e_input.sh ...
