@@ -120,8 +120,9 @@ public Q_SLOTS:
 /// A signal no notification has: once it has come, everything sent before it has too.
 void sendMarker(NotificationServer &server, SignalListener &listener)
 {
+    const auto sent = listener.keys.count(QStringLiteral("marker")) + 1;
     server.emitSignal(QStringLiteral("ActionInvoked"), {0u, QStringLiteral("marker")});
-    QTRY_VERIFY(listener.keys.contains(u"marker"));
+    QTRY_COMPARE(listener.keys.count(QStringLiteral("marker")), sent);
 }
 
 } // namespace
