@@ -30,7 +30,7 @@ start_placed() { # command-line parameters...
 }
 
 tap() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
-pos_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
+pos_of() { position_of "$1"; }
 is_at() { [[ "$(pos_of "$1")" == "$2" ]]; }
 hex_id() { printf '0x%x' "$1"; }
 main_active() { [[ "$(active_window)" == "$(hex_id "$window")" ]]; }
@@ -53,14 +53,17 @@ x_pointer_at() { [[ "$(x_pointer)" == "$1" ]]; }
 # that started wrongly shows within a second. The moves must have reached the compositor
 # (X clients see the pointer where they took it), or they could not start one.
 stays_as_pointer_moves() { # window
-    local before pointer px py; before=$(pos_of "$1"); pointer=$(x_pointer)
+    local before pointer px py
+    before=$(pos_of "$1") || return 1
+    pointer=$(x_pointer)
     read -r px py <<<"$pointer"
     xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
     if ! wait_for 2 x_pointer_at "$((px + 100)) $((py + 10))"; then
         echo "(the pointer went from $pointer to $(x_pointer), not 100 right and 10 down)"
         return 1
     fi
-    ! wait_for 1 bash -c "! [[ \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} END{print x\" \"y}')\" == '$before' ]]"
+    moved_from() { [[ "$(pos_of "$1")" != "$2" ]]; }
+    ! wait_for 1 moved_from "$1" "$before"
 }
 # Ends a window manager move that waits for a click, and puts the window back.
 put_back() { # window, "x y"
@@ -116,25 +119,11 @@ presses() {
     stays_put "a middle press on an info text leaves the window in place" "$info" press_hold 2 "${text[@]}"
 
     # Step by step by hand: on a busy display a move queued before the window's last step
-    # must not count that step twice.
+    # must not count that step twice. Exact everywhere: the fault this guards against is
+    # one step (10 x 5) ahead.
     drag 3 "${background[@]}"
-    if on_desktop kwin_wayland mutter_wayland; then
-        # XWayland makes the compositor's pointer places, relative to where the compositor
-        # shows the window, into screen places by where X has it, which is a step ahead
-        # while the compositor catches up: a window moved by hand can end a step or two
-        # further (1 in about 20 drags here under load, with the program's own part of it
-        # mended). No pointer place an X client can read is right at that moment.
-        near() { # window, x, y
-            local at; at=$(pos_of "$1")
-            local dx=$((${at% *} - $2)) dy=$((${at#* } - $3))
-            ((dx >= 0 && dx <= 20 && dy >= 0 && dy <= 10))
-        }
-        check "a right-button drag moves the info window 100 x 50 (XWayland: up to two steps more, as its pointer lags the compositor's window)" \
-            wait_for 5 near "$info" "$((ix + 100))" "$((iy + 50))"
-    else
-        check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
-            wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
-    fi
+    check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
+        wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
     is_at "$info" "$((ix + 100)) $((iy + 50))" ||
         echo "(the drag began at $ix $iy and ended at $(pos_of "$info"))"
     check "the info window stops when the right button comes up" stays_as_pointer_moves "$info"

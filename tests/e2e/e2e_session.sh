@@ -4,11 +4,6 @@
 #   tests/e2e/e2e_session.sh path/to/brisko-timer
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Without a window xwininfo would wait for a click on one: never ask it then.
-window_pos() {
-    [[ -n "$window" ]] || return 1
-    xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'
-}
 # A first start with empty caches (fonts, GStreamer) on a busy machine takes longer.
 start() { start_timer "$@" || wait_for 30 find_main_window; }
 settings_are() { # sound, left, top: the whole file, byte for byte
@@ -159,17 +154,16 @@ shutdown_session() {
 off_screen() { printf '\r\n5000\r\n200\r\n\r\n\r\n' >"$settings"; }
 if start_xsm 1; then
     off_screen
+    # Another client of the session, one that asks to be started again: smproxy, which
+    # stands in for the programs that know no session manager.
+    env "${timer_env[@]}" smproxy >/dev/null 2>&1 & pids+=($!)
     start
-    # Another client of the session, one that asks to be started again.
-    env "${timer_env[@]}" xmessage -geometry +650+400 "in the session" >/dev/null 2>&1 & pids+=($!)
-    wait_for 10 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null 2>&1"
     check "xsm asks its clients to save" checkpoint
     check "the session's save request writes the settings" wait_for 10 settings_are "" 162 200
     # Restarted at the next login it would take the session's parameters for none. The
-    # session file names the clients it restarts: xmessage, started in the session, is
-    # one, so a file without the timer is a file that could have held it.
-    check "xsm wrote the session file, naming the other client" wait_for 10 bash -c \
-        "f=\$(ls '$work'/xsm1/.XSM-* 2>/dev/null | head -n1); [[ -n \$f ]] && grep -qs xmessage \"\$f\""
+    # session file names the clients it restarts: smproxy is one, so a file without the
+    # timer is a file that could have held it.
+    check "xsm wrote the session file, naming the other client" grep -qs smproxy "$work"/xsm1/.XSM-e2e
     check "the saved session does not start the timer again" bash -c "! grep -qs brisko-timer '$work'/xsm1/.XSM-*"
     check "and the timer runs on" bash -c "kill -0 $timer_pid && [[ -n '$window' ]] && xwininfo -id '$window' | grep -q IsViewable"
     stop_timer

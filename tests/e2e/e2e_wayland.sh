@@ -182,4 +182,28 @@ click_exit || kill -TERM "$timer_pid"
 wait_for 10 timer_gone
 stop_notification_server
 
+# ---- XWayland under weston: a drag ends exactly where the pointer took it ----
+# weston moves X windows itself (a client's own moves are not taken), with the pointer of
+# its seat: the drag goes through the X server weston is nested in, as a person's hand.
+# weston takes that pointer by steps, not places (see park_pointer): from the far corner
+# to 0,0 its pointer and the X pointer meet.
+if [[ "$session" == weston ]]; then
+    outer() { DISPLAY=$outer_display command xdotool "$@"; }
+    place_timer
+    start_timer
+    if read -r tx ty < <(window_pos); then
+        outer mousemove 1023 767 mousemove 0 0
+        outer mousemove $((tx + 94)) $((ty + 225)) mousedown 1
+        for step in 1 2 3 4 5 6 7 8 9 10; do
+            outer mousemove $((tx + 94 + step * 10)) $((ty + 225 + step * 5)) sleep 0.03
+        done
+        outer mouseup 1
+        timer_at() { [[ "$(window_pos)" == "$1" ]]; }
+        check "weston: dragging the timer 100 x 50 moves it 100 x 50, the grabbed point under the pointer" \
+            wait_for 5 timer_at "$((tx + 100)) $((ty + 50))"
+        timer_at "$((tx + 100)) $((ty + 50))" || echo "(the drag began at $tx $ty and ended at $(window_pos))"
+    fi
+    kill -TERM "$timer_pid"; wait_for 10 timer_gone
+fi
+
 finish

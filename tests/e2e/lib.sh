@@ -101,7 +101,13 @@ wait_for() { # seconds, command...
     done
 }
 
+# The program under test was built with the sanitizers (scripts/sanitize.sh): every
+# report they wrote, in any timer started, fails the script.
+no_sanitizer_report() {
+    ! grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/timer.log"
+}
 finish() {
+    [[ -n "${E2E_SANITIZED:-}" ]] && check "the sanitizers reported nothing in the timer's log" no_sanitizer_report
     echo "$passed passed, $failed failed, $skipped skipped ($desktop)"
     ((failed == 0))
 }
@@ -335,7 +341,12 @@ start_timer() {
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
-    wait_for 10 find_main_window || return 1
+    # Every check after it would be about no window: this one fails in their place.
+    if ! wait_for 10 find_main_window; then
+        echo "FAIL: the timer's window came up (started with: ${*:-no parameters})"
+        failed=$((failed + 1))
+        return 1
+    fi
     # Mapped on XWayland is not yet on the screen: a click before KWin or mutter has drawn
     # the window goes to the desktop. The skin at its middle shows once it is drawn.
     if [[ -n "${outer_display:-}" ]] && on_desktop kwin_wayland mutter_wayland; then
@@ -359,7 +370,13 @@ find_main_window() {
 }
 
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
-window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
+# Where window $1 is on the screen, as "x y"; no window has no place, and fails.
+position_of() {
+    local at
+    at=$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}')
+    [[ "$at" =~ ^-?[0-9]+\ -?[0-9]+$ ]] && echo "$at"
+}
+window_pos() { position_of "$window"; }
 # What the screen shows: in a nested Wayland session, what the compositor drew.
 # As #RRGGBB; a screen that could not be read fails, and prints nothing.
 pixel_at() {
