@@ -46,20 +46,24 @@ close_message_box() {
     wait_for 5 no_other_active
 }
 
-# Where X clients see the pointer: in a Wayland session, where the compositor put it.
+# Where X clients see the pointer: in a Wayland session, where the compositor put it. And
+# where the pointer of the desktop's own X server is: in a Wayland session, the one the
+# compositor is nested in and takes its input from.
 x_pointer() { command xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p'; }
-x_pointer_at() { [[ "$(x_pointer)" == "$1" ]]; }
+hand_pointer() { xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p'; }
+pointers_at() { [[ "$(hand_pointer)" == "$1" && "$(x_pointer)" == "$1" ]]; }
 # The pointer moves on; true when the window stays where it was. A window manager move
-# that started wrongly shows within a second. The moves must have reached the compositor
-# (X clients see the pointer where they took it), or they could not start one.
+# that started wrongly shows within a second. The moves must have gone through the
+# compositor: given where a hand gives them and seen there by X clients, or they could
+# not start one.
 stays_as_pointer_moves() { # window
-    local before pointer px py
+    local before hand px py
     before=$(pos_of "$1") || return 1
-    pointer=$(x_pointer)
-    read -r px py <<<"$pointer"
+    hand=$(hand_pointer)
+    read -r px py <<<"$hand"
     xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
-    if ! wait_for 2 x_pointer_at "$((px + 100)) $((py + 10))"; then
-        echo "(the pointer went from $pointer to $(x_pointer), not 100 right and 10 down)"
+    if ! wait_for 2 pointers_at "$((px + 100)) $((py + 10))"; then
+        echo "(the pointer went from $hand to $(hand_pointer) by hand and to $(x_pointer) for X clients, not 100 right and 10 down)"
         return 1
     fi
     moved_from() { [[ "$(pos_of "$1")" != "$2" ]]; }
