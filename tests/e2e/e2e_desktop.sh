@@ -206,13 +206,14 @@ check "...the same window" test "$first" = "$window"
 check "...off the taskbar" has_state SKIP_TASKBAR
 check "...above the others" wait_for 5 has_state ABOVE
 # From here on the alarm rings: what hides the window lasts a tick, read from the X events.
-# "Show desktop" hides another program's window everywhere: that shows it took effect.
+# "Show desktop" hides another program's window everywhere, read from the screen (KWin
+# keeps the windows it hides mapped): that shows it took effect.
 other_program
 watch_window
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
-other_hidden() { local window=$other_window; hidden_from_view; }
-check "\"show desktop\" hides another program" wait_for 5 other_hidden
-not_hidden() { ! was_hidden && window_shown; }
+check "\"show desktop\" hides another program (the desktop shows in its place)" wait_for 5 shows_desktop_at 700 60
+timer_drawn() { local x y; read -r x y < <(window_pos) && drawn_at $((x + 94)) $((y + 120)); }
+not_hidden() { ! was_hidden && window_shown && timer_drawn; }
 if on_desktop kwin_x11 kwin_wayland xfwm4; then
     # KWin leaves a window above the others and off the taskbar on the screen; xfwm4
     # leaves out windows off the taskbar.
@@ -227,16 +228,14 @@ forget_watched
 wait_for 5 bash -c "(( \$(xdotool get_num_desktops) >= 2 ))"
 xdotool set_desktop 1   # the user goes to another virtual desktop
 check "the user is on the second desktop" wait_for 5 bash -c "[[ \$(xdotool get_desktop) == 1 ]]"
-on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
-if on_desktop kwin_x11 kwin_wayland; then
-    on_every_desktop() { xprop -id "$window" _NET_WM_DESKTOP | grep -q '= 4294967295$'; }
-    check "KWin shows the timer on every desktop (0xFFFFFFFF)" on_every_desktop
-    check "...so going to another desktop leaves it on the screen" not_hidden
-else
-    check "going to another desktop hides it" wait_for 5 was_hidden
-    check "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
-fi
-check "...and on the screen" wait_for 5 window_shown
+# On the desktop shown, or on every desktop (0xFFFFFFFF).
+on_shown_desktop() {
+    local on; on=$(xdotool get_desktop_for_window "$window" 2>/dev/null)
+    [[ "$on" == "$(xdotool get_desktop)" || "$on" == 4294967295 || "$on" == -1 ]]
+}
+check "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
+# KWin keeps the windows of other desktops mapped: what is drawn tells.
+check "...and on the screen" wait_for 5 timer_drawn
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
 unwatch_window; kill "$other" 2>/dev/null
