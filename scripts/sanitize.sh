@@ -30,4 +30,7 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure --timeout 600 --parallel "$(nproc)" -E '^e2e' "$@"
 echo "==> tests/e2e/e2e.sh against the sanitized program"
-E2E_SANITIZED=1 tests/e2e/e2e.sh build-asan/src/app/brisko-timer
+# Without strict string checks: libxkbcommon-x11 copies the X server's counted keymap
+# names with strndup, which reads no further than the count.
+# Nor with the check of the library order: the steered clock is preloaded (libfaketime).
+ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1:/}:verify_asan_link_order=0 E2E_SANITIZED=1 tests/e2e/e2e.sh build-asan/src/app/brisko-timer

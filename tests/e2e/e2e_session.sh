@@ -187,7 +187,7 @@ unset ICEAUTHORITY
 # ---- the X server goes away under a running timer: what changed was written before, and
 # its going spoils nothing ----
 # Each on an X server of its own, with openbox.
-display=$DISPLAY
+display=$DISPLAY desktop_wm_pid=$wm_pid desktop_wm_name=$wm_expected_name
 spare_x() {
     : >"$work/spare.displayfd"
     Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
@@ -196,13 +196,16 @@ spare_x() {
     wait_for 10 grep -q '[0-9]' "$work/spare.displayfd" || return 1
     export DISPLAY=:$(tr -dc '0-9' <"$work/spare.displayfd")
     wait_for 10 xdpyinfo >/dev/null 2>&1 || return 1
-    openbox >/dev/null 2>&1 & pids+=($!)
+    # The window manager start_timer looks after is this one while the spare server runs.
+    openbox >/dev/null 2>&1 & wm_pid=$!; pids+=($!)
+    wm_expected_name=Openbox
     wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
 end_x() {
     kill "$spare_pid"
     wait_for 10 timer_gone
     export DISPLAY=$display
+    wm_pid=$desktop_wm_pid wm_expected_name=$desktop_wm_name
 }
 
 spare_x
