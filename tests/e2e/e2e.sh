@@ -135,7 +135,7 @@ other_window=$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)
 wait_for 5 drawn_at $((rx - 40)) $((ry + 90))
 xdotool mousemove $((rx - 40)) $((ry + 90)) click 1
 wmctrl -i -r "$other_window" -b add,above
-check "the other program is active, and on top" wait_for 5 is_active "$other_window"
+check "the other program is active" wait_for 5 is_active "$other_window"
 check "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
 kill "$other"
 click_exit

@@ -104,7 +104,7 @@ wait_for() { # seconds, command...
 # The program under test was built with the sanitizers (scripts/sanitize.sh): every
 # report they wrote, in any timer started, fails the script.
 no_sanitizer_report() {
-    ! grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/timer.log"
+    ! grep -E 'Sanitizer|runtime error:|ASan runtime' "$work/timer.log"
 }
 finish() {
     [[ -n "${E2E_SANITIZED:-}" ]] && check "the sanitizers reported nothing in the timer's log" no_sanitizer_report
