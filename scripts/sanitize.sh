@@ -32,5 +32,4 @@ ctest --test-dir build-asan --output-on-failure --timeout 600 --parallel "$(npro
 echo "==> tests/e2e/e2e.sh against the sanitized program"
 # Without strict string checks: libxkbcommon-x11 copies the X server's counted keymap
 # names with strndup, which reads no further than the count.
-# Nor with the check of the library order: the steered clock is preloaded (libfaketime).
-ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1:/}:verify_asan_link_order=0 E2E_SANITIZED=1 tests/e2e/e2e.sh build-asan/src/app/brisko-timer
+ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1:/} E2E_SANITIZED=1 tests/e2e/e2e.sh build-asan/src/app/brisko-timer

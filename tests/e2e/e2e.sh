@@ -144,18 +144,24 @@ click_exit
 # The same X window comes back: one that Qt made anew would be a stranger to the
 # window manager's stacking and to anyone holding its id. The clock stands still until
 # the window is seen minimised, then moves past the end of the minute.
-start_steered_timer
-read -r mx my < <(window_pos)
-xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
-# Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
-# minimised window mapped, and mapping it again brings nothing back.
-check "the minimise picture hides the window" wait_for 5 hidden_from_view
-alarm_due
-shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
-check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
-check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
-check "restored by the alarm, above the others" has_state ABOVE
-click_exit
+# libfaketime and the sanitizers' runtime do not start together: the sanitized program
+# runs the rest.
+if [[ -n "${E2E_SANITIZED:-}" ]]; then
+    skip_check "the alarm brings a minimised timer back (no steered clock for the sanitized program)"
+else
+    start_steered_timer
+    read -r mx my < <(window_pos)
+    xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
+    # Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
+    # minimised window mapped, and mapping it again brings nothing back.
+    check "the minimise picture hides the window" wait_for 5 hidden_from_view
+    alarm_due
+    shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
+    check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
+    check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
+    check "restored by the alarm, above the others" has_state ABOVE
+    click_exit
+fi
 
 # ---- the alarm plays the remembered sound through the real player ----
 if ((have_pulse)) && command -v sox >/dev/null; then
