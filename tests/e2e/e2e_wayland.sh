@@ -39,7 +39,8 @@ start_notification_server() { # [--markup]
     pids+=("$notifier")
     wait_for 10 grep -q '"ready"' "$notices"
 }
-stop_notification_server() { kill "$notifier" 2>/dev/null; }
+# Gone before the next one starts: that one could not own the name while this one holds it.
+stop_notification_server() { end_process "$notifier"; }
 noticed() { grep -c '"call": "Notify"' "$notices"; }
 
 # What the compositor shows, where a screenshot can be had: weston nested in an X server.
