@@ -6,10 +6,13 @@
                                  screen, prints its id and keeps it until killed or the
                                  server goes: compositing window managers paint their
                                  own backdrop over the root window
-  xtool.py dragprobe X Y         maps a 200 x 150 window at X, Y that a drag with any button
+  xtool.py dragprobe X Y [--compositor]
+                                 maps a 200 x 150 window at X, Y that a drag with any button
                                  moves by hand, as the timer moves its windows: every
                                  pointer event's place, as the X server hands it over, and
-                                 the window's place then, one line each ("ready" first)
+                                 the window's place then, one line each ("ready" first).
+                                 --compositor: the first move of a drag hands it to the
+                                 window manager (_NET_WM_MOVERESIZE, with the drag's button)
 """
 import ctypes
 import sys
@@ -43,6 +46,8 @@ x.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ul
                                     ctypes.c_int, ctypes.POINTER(ctypes.c_int),
                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong)]
 x.XSetWMNormalHints.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+x.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 
 display = x.XOpenDisplay(None)
 if not display:
@@ -94,6 +99,19 @@ elif sys.argv[1] == "dragprobe":
                                 ctypes.byref(child))
         return ax.value, ay.value
 
+    def hand_over(rx, ry, button):
+        x.XUngrabPointer(display, 0)
+        message = ctypes.create_string_buffer(192)
+        # XClientMessageEvent: type, window, message_type, format, then five longs.
+        struct.pack_into("i", message, 0, 33)
+        struct.pack_into("L", message, 32, window)
+        struct.pack_into("L", message, 40, atom("_NET_WM_MOVERESIZE"))
+        struct.pack_into("i", message, 48, 32)
+        struct.pack_into("5l", message, 56, rx, ry, 8, button, 1)  # _NET_WM_MOVERESIZE_MOVE
+        x.XSendEvent(display, root, 0, (1 << 20) | (1 << 19), message)
+        x.XFlush(display)
+
+    compositor = "--compositor" in sys.argv[4:]
     print("ready %s" % hex(window), flush=True)
     event = ctypes.create_string_buffer(192)
     offset = None
@@ -107,6 +125,14 @@ elif sys.argv[1] == "dragprobe":
             # The window goes where the grabbed point is under the event's place.
             if kind == 4:
                 offset = (rx - wx, ry - wy)
+                button = struct.unpack_from("I", event.raw, 84)[0]
+            elif kind == 6 and offset and compositor:
+                # The first step by hand, as the timer does: the manager's move keeps the
+                # window where it is relative to the pointer from here on.
+                x.XMoveWindow(display, window, rx - offset[0], ry - offset[1])
+                x.XSync(display, 0)
+                hand_over(rx, ry, button)
+                offset = None
             elif kind == 6 and offset:
                 x.XMoveWindow(display, window, rx - offset[0], ry - offset[1])
                 x.XFlush(display)
