@@ -53,7 +53,9 @@ check "the icon brings it back" wait_for 5 window_viewable
 # ---- the notification area goes away while the timer is hidden in it ----
 # Brought back from the tray, it may not have the keyboard (mutter does not hand it
 # over): a person clicks the timer first.
+# Mapped is not yet drawn in a Wayland session: a click before that goes to the desktop.
 read -r x y < <(window_pos)
+check "the timer is on the screen" wait_for 5 drawn_at $((x + 94)) $((y + 225))
 xdotool mousemove $((x + 94)) $((y + 225)) click 1
 check "a click gives the timer the keyboard" wait_for 5 is_active
 xdotool key F12
