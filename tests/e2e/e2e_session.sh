@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 # A first start with empty caches (fonts, GStreamer) on a busy machine takes longer.
-start() { start_timer "$@" || wait_for 30 find_main_window; }
+start() { timer_start_seconds=40 start_timer "$@"; }
 settings_are() { # sound, left, top: the whole file, byte for byte
     printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$1" "$2" "$3" | cmp -s - "$settings"
 }

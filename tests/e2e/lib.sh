@@ -341,11 +341,13 @@ start_timer() {
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
-    # Every check after it would be about no window: this one fails in their place.
-    if ! wait_for 10 find_main_window; then
+    # Every check after it would be about no window, and wait its time for nothing: the
+    # script ends here, with the logs.
+    if ! wait_for "${timer_start_seconds:-10}" find_main_window; then
         echo "FAIL: the timer's window came up (started with: ${*:-no parameters})"
         failed=$((failed + 1))
-        return 1
+        finish
+        exit 1
     fi
     # Mapped on XWayland is not yet on the screen: a click before KWin or mutter has drawn
     # the window goes to the desktop. The skin at its middle shows once it is drawn.
