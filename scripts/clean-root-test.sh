@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs ./test.sh as a newcomer would: in a fresh Debian 12 root made with debootstrap,
 # holding only git, ca-certificates and sudo, on a clone of this repository's HEAD.
-# Needs root (debootstrap, chroot, mounts) and the network to Debian's mirror.
+# Needs root (debootstrap, chroot, mounts) and the network to a Debian mirror: the one
+# this machine's apt sources name for bookworm's main, or DEBIAN_MIRROR.
 #   scripts/clean-root-test.sh [root-dir] [-- ./test.sh arguments]
 # Prints how long each part took; the root is kept for a second run (pass it again to
 # time a run with the packages already in place), and removed with `rm -rf` after
@@ -11,7 +12,35 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 root=${1:-/var/tmp/brisko-clean-root}
 shift || true
 [[ "${1:-}" == "--" ]] && shift
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+# The mirror this machine's apt takes bookworm's main from: a one-line entry in
+# sources.list ("deb URI bookworm main ...") or a deb822 paragraph in a .sources file.
+apt_mirror() {
+    local lists=() sources=()
+    [[ -f /etc/apt/sources.list ]] && lists+=(/etc/apt/sources.list)
+    lists+=(/etc/apt/sources.list.d/*.list)
+    sources=(/etc/apt/sources.list.d/*.sources)
+    awk '{ line = $0; sub(/^[ \t]+/, "", line); sub(/\[[^]]*\][ \t]*/, "", line); n = split(line, f, /[ \t]+/)
+           if (f[1] == "deb" && f[3] == "bookworm") for (c = 4; c <= n; c++) if (f[c] == "main") { print f[2]; exit } }' \
+        "${lists[@]}" 2>/dev/null | head -n1 | grep . && return 0
+    awk 'BEGIN { RS = ""; FS = "\n" }
+         { types = uris = suites = components = ""
+           for (n = 1; n <= NF; n++) {
+               split($n, kv, /:[ \t]*/)
+               if (kv[1] == "Types") types = substr($n, length(kv[1]) + 2)
+               if (kv[1] == "URIs") uris = substr($n, length(kv[1]) + 2)
+               if (kv[1] == "Suites") suites = substr($n, length(kv[1]) + 2)
+               if (kv[1] == "Components") components = substr($n, length(kv[1]) + 2)
+           }
+           if (types ~ /(^|[ \t])deb([ \t]|$)/ && suites ~ /(^|[ \t])bookworm([ \t]|$)/ &&
+               components ~ /(^|[ \t])main([ \t]|$)/) { split(uris, u, /[ \t]+/); for (k in u) if (u[k] != "") { print u[k]; exit } } }' \
+        "${sources[@]}" 2>/dev/null | head -n1 | grep .
+}
+mirror=${DEBIAN_MIRROR:-$(apt_mirror)} || true
+if [[ -z "$mirror" ]]; then
+    echo "no apt source for bookworm's main on this machine: name a mirror in DEBIAN_MIRROR" >&2
+    exit 1
+fi
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "scripts/clean-root-test.sh needs root (debootstrap and chroot)" >&2

@@ -2,10 +2,10 @@
 # Runs the end-to-end scripts under the desktops people use besides openbox (which
 # ./test.sh covers): XFCE's xfwm4, KDE's kwin_x11 and GNOME's mutter on X11 with no
 # notification area, and the Wayland sessions of KWin, mutter and weston through
-# XWayland. Installs their window managers first. Prints a table; fails when a script
-# fails twice. Two desktops run at a time.
-# A script that fails runs once more: passing then shows as FLAKY in the table, with the
-# checks that failed the first time, so a flake is seen but does not fail the run alone.
+# XWayland. Installs their window managers first. Prints a table, and fails when any
+# script fails or skips itself whole: each runs once, and a failure that comes now and
+# then is a fault to find, not one to run again. Two desktops run at a time. Every
+# script's log is kept, in E2E_MATRIX_LOGS (build-logs/e2e-matrix/ and the time).
 #   scripts/e2e-matrix.sh build-tests
 #   E2E_MATRIX_DESKTOPS="xfwm4 mutter_x11" scripts/e2e-matrix.sh build-tests
 set -uo pipefail
@@ -16,45 +16,41 @@ binary=$(readlink -f "$build/src/app/brisko-timer")
 
 scripts/deps.sh --desktops || exit
 
-# Which scripts say something under each desktop: the window handling everywhere, the
-# tray where there is one, and a desktop with no notification area under mutter. In the
+# Which scripts say something under each desktop: the window handling and the pointer
+# everywhere, the tray where there is one, a desktop with no notification area under
+# mutter, and the ways a session ends under a second window manager. In the
 # Wayland sessions the X desktop scripts run on XWayland, KWin's tray a StatusNotifier
 # host as Plasma's.
 declare -A scripts=(
     [openbox]="e2e e2e_desktop e2e_notray e2e_input"
-    [xfwm4]="e2e e2e_desktop e2e_compositor"
-    [kwin_x11]="e2e e2e_desktop e2e_compositor"
-    [mutter_x11]="e2e e2e_notray e2e_compositor"
+    [xfwm4]="e2e e2e_desktop e2e_compositor e2e_input e2e_session"
+    [kwin_x11]="e2e e2e_desktop e2e_compositor e2e_input"
+    [mutter_x11]="e2e e2e_notray e2e_compositor e2e_input"
     [kwin_wayland]="e2e_compositor e2e_wayland e2e e2e_desktop e2e_input"
     [mutter_wayland]="e2e_compositor e2e_wayland e2e e2e_notray e2e_input"
     [weston]="e2e_compositor e2e_wayland"
 )
 desktops=${E2E_MATRIX_DESKTOPS:-xfwm4 kwin_x11 mutter_x11 kwin_wayland mutter_wayland weston}
 
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+logs=${E2E_MATRIX_LOGS:-build-logs/e2e-matrix/$(date -u +%Y%m%d-%H%M%S)}
+mkdir -p "$logs" || exit
+logs=$(readlink -f "$logs")
+echo "matrix logs: $logs"
 
 # One script under one desktop; its table row goes to a file of its own.
 run_cell() { # desktop, script
-    local desktop=$1 script=$2 log="$logs/$2-$1.log" begun=$SECONDS status retried='' result skips
+    local desktop=$1 script=$2 log="$logs/$2-$1.log" begun=$SECONDS status result skips
     E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log" 2>&1
     status=$?
-    if ((status != 0)); then
-        # Run once more, so that one failure under a busy machine is told apart from a
-        # fault; it is still reported, with the checks that failed.
-        echo "---- $script under $desktop failed; running it again. It failed at:"
-        grep '^FAIL' "$log"
-        E2E_DESKTOP=$desktop timeout 300 "tests/e2e/$script.sh" "$binary" >"$log.again" 2>&1
-        status=$?
-        mv "$log.again" "$log"
-        retried=" (FLAKY: 2nd run)"
-    fi
     skips=$(grep -c '^SKIP' "$log")
-    if ((status == 0)) && grep -q '^SKIP: no Wayland sessions' "$log"; then
-        result="skip (no session)"
-    elif ((status == 0)); then
+    if ((status == 0)); then
         result="pass"; ((skips > 0)) && result="pass, $skips skipped"
-        result+=$retried
+    elif ((status == 77)); then
+        # The matrix installed what every script needs: a script that skips itself here
+        # has lost something it must have.
+        result="FAIL (skipped whole)"
+    elif ((status == 124)); then
+        result="FAIL (timed out)"
     else
         result="FAIL"
     fi

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer and runs it.
+# Builds the whole suite with AddressSanitizer and UndefinedBehaviorSanitizer and runs its
+# test programs, then one end-to-end script (tests/e2e/e2e.sh: the window on a real X
+# server, drags, the info window, minimising, the alarm's sound, the settings written at
+# each end) against the sanitized program, whose log must hold no sanitizer report. The
+# other end-to-end scripts run against the ordinary build only.
 # Leaks that belong to system libraries (font and plugin caches kept until exit) are
 # listed in scripts/lsan.supp; everything else fails the run.
 #   scripts/sanitize.sh                builds and runs the suite (ctest's options pick tests)
@@ -25,3 +29,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:dete
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure --timeout 600 --parallel "$(nproc)" -E '^e2e' "$@"
+echo "==> tests/e2e/e2e.sh against the sanitized program"
+# Without strict string checks: libxkbcommon-x11 copies the X server's counted keymap
+# names with strndup, which reads no further than the count.
+ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1:/} E2E_SANITIZED=1 tests/e2e/e2e.sh build-asan/src/app/brisko-timer

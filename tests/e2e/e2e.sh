@@ -28,10 +28,9 @@ check "the info window has the keyboard" wait_for 10 is_active "${info:-0}"
 xdotool key Escape   # nothing activated by hand: Escape goes where the keyboard is
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 check "...and the timer runs on" bash -c "kill -0 $timer_pid"
-sleep 0.5
-[[ -n "${E2E_DEBUG:-}" ]] && { import -window root /tmp/e2e_first.png; xwininfo -root -tree > /tmp/e2e_tree.txt; }
-check "outside the ellipse shows the desktop" shows_desktop_at $((x + 5)) $((y + 120))
-check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
+# The info window has gone from the screen once the desktop shows where it was.
+check "outside the ellipse shows the desktop" wait_for 5 shows_desktop_at $((x + 5)) $((y + 120))
+check "inside the ellipse shows the skin" drawn_at $((x + 94)) $((y + 120))
 
 # ---- dragging the body moves the window ----
 xdotool mousemove $((x + 94)) $((y + 225)) mousedown 1
@@ -64,8 +63,7 @@ if [[ -n "$wm_pid" ]]; then
     sleep 1
     check "...and the window stays when the pointer moves on, the button up" is_placed "$x2 $y2"
 else
-    echo "SKIP: a drag over before the busy window manager takes it (in a Wayland session the compositor carries the pointer too)"
-    skipped=$((skipped + 1))
+    skip_check "a drag over before the busy window manager takes it (in a Wayland session the compositor carries the pointer too)"
 fi
 
 # ---- Escape exits and writes the settings with CR LF ----
@@ -127,13 +125,18 @@ check "a close just after mapping keeps the place (moved in $moved of 20)" test 
 # ---- reminder mode: topmost and asking for attention ----
 start_timer -t0 -sTake_a_break
 check "reminder mode makes the window topmost" wait_for 5 bash -c "xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
-# Another program takes the keyboard, as a person clicking into it would.
-xmessage -geometry 200x80+20+20 "another program" & other=$!; pids+=("$other")
-wait_for 5 bash -c "xdotool search --onlyvisible --pid $other >/dev/null"
-wait_for 5 drawn_at 60 50
-xdotool mousemove 60 50 click 1
-check_unless "mutter_x11 mutter_wayland" "mutter marks no window in full view as asking for attention" \
-    "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
+# Another program takes the keyboard, as a person clicking into it would, and is kept on
+# top over a part of the timer (mutter marks no window in full view as asking for
+# attention: the user sees it already).
+read -r rx ry < <(window_pos)
+xmessage -geometry 200x80+$((rx - 80))+$((ry + 50)) "another program" & other=$!; pids+=("$other")
+wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null"
+other_window=$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)
+wait_for 5 drawn_at $((rx - 40)) $((ry + 90))
+xdotool mousemove $((rx - 40)) $((ry + 90)) click 1
+wmctrl -i -r "$other_window" -b add,above
+check "the other program is active" wait_for 5 is_active "$other_window"
+check "the alarm asks for attention" wait_for 5 has_state DEMANDS_ATTENTION
 kill "$other"
 click_exit
 
@@ -141,18 +144,24 @@ click_exit
 # The same X window comes back: one that Qt made anew would be a stranger to the
 # window manager's stacking and to anyone holding its id. The clock stands still until
 # the window is seen minimised, then moves past the end of the minute.
-start_steered_timer
-read -r mx my < <(window_pos)
-xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
-# Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
-# minimised window mapped, and mapping it again brings nothing back.
-check "the minimise picture hides the window" wait_for 5 hidden_from_view
-alarm_due
-shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
-check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
-check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
-check "restored by the alarm, above the others" has_state ABOVE
-click_exit
+# libfaketime and the sanitizers' runtime do not start together: the sanitized program
+# runs the rest.
+if [[ -n "${E2E_SANITIZED:-}" ]]; then
+    skip_check "the alarm brings a minimised timer back (no steered clock for the sanitized program)"
+else
+    start_steered_timer
+    read -r mx my < <(window_pos)
+    xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
+    # Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
+    # minimised window mapped, and mapping it again brings nothing back.
+    check "the minimise picture hides the window" wait_for 5 hidden_from_view
+    alarm_due
+    shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
+    check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
+    check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
+    check "restored by the alarm, above the others" has_state ABOVE
+    click_exit
+fi
 
 # ---- the alarm plays the remembered sound through the real player ----
 if ((have_pulse)) && command -v sox >/dev/null; then
@@ -164,7 +173,7 @@ if ((have_pulse)) && command -v sox >/dev/null; then
         "pactl list sink-inputs | grep -q 'application.process.id = \"$timer_pid\"'"
     stop_timer
 else
-    echo "SKIP: sound check (no PulseAudio or sox)"
+    skip_check "sound check (no PulseAudio or sox)"
 fi
 
 finish

@@ -33,10 +33,10 @@ if [[ -z "${WAYLAND_DISPLAY:-}" ]] || on_desktop kwin_wayland mutter_wayland; th
     desktop_below_egg() { [[ "$(pixel_at $((x + 22)) $((y + 236)))" == "#00FF00" ]]; }
     check "outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
     check "beside the lower keys shows the desktop" wait_for 5 desktop_below_egg
-    check "inside the ellipse shows the skin" test "$(pixel_at $((x + 94)) $((y + 120)))" != "#00FF00"
+    check "inside the ellipse shows the skin" drawn_at $((x + 94)) $((y + 120))
     [[ -n "${E2E_SHOTS:-}" ]] && import -window root "$E2E_SHOTS/compositor-${E2E_DESKTOP:-openbox}.png"
 else
-    echo "SKIP: the look on XWayland (no screenshot of the compositor here)"
+    skip_check "the look on XWayland (no screenshot of the compositor here)"
 fi
 click_exit
 

@@ -30,6 +30,7 @@ other_program() {
     LANG=C xmessage -geometry 200x80+600+20 "another program" & other=$!; pids+=("$other")
     wait_for 5 bash -c "xdotool search --onlyvisible --class '^Xmessage\$' >/dev/null" || return 1
     w=$(xdotool search --onlyvisible --class '^Xmessage$' | head -n1)
+    other_window=$w
     wait_for 5 drawn_at 700 50
     xdotool mousemove 700 50 click 1
     wait_for 10 is_active "$w"
@@ -150,7 +151,7 @@ if [[ -n "$sni_items" ]] || command -v at-spi-bus-launcher >/dev/null || [[ -x /
     click_exit
     timer_env=()
 else
-    echo "SKIP: tooltip check (no AT-SPI bus)"
+    skip_check "tooltip check (no AT-SPI bus)"
 fi
 
 # ---- tray clicks bring the application forward ----
@@ -205,23 +206,36 @@ check "...the same window" test "$first" = "$window"
 check "...off the taskbar" has_state SKIP_TASKBAR
 check "...above the others" wait_for 5 has_state ABOVE
 # From here on the alarm rings: what hides the window lasts a tick, read from the X events.
+# "Show desktop" hides another program's window everywhere, read from the screen (KWin
+# keeps the windows it hides mapped): that shows it took effect.
+other_program
 watch_window
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
-# KWin leaves the timer (above the others, off the taskbar) on the screen in both cases
-# below; xfwm4 leaves windows that are off the taskbar on the screen in "show desktop".
-kwin_keeps="KWin keeps the timer, above the others and off the taskbar, on the screen"
-check_unless "kwin_x11 kwin_wayland xfwm4" "$kwin_keeps; xfwm4 leaves windows off the taskbar out of \"show desktop\"" \
-    "\"show desktop\" hides it" wait_for 5 was_hidden
-check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
+check "\"show desktop\" hides another program (the desktop shows in its place)" wait_for 5 shows_desktop_at 700 60
+timer_drawn() { local x y; read -r x y < <(window_pos) && drawn_at $((x + 94)) $((y + 120)); }
+not_hidden() { ! was_hidden && window_shown && timer_drawn; }
+if on_desktop kwin_x11 kwin_wayland xfwm4; then
+    # KWin leaves a window above the others and off the taskbar on the screen; xfwm4
+    # leaves out windows off the taskbar.
+    check "\"show desktop\" leaves the timer on the screen ($desktop leaves windows off the taskbar out)" not_hidden
+else
+    check "\"show desktop\" hides it" wait_for 5 was_hidden
+    check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
+fi
 forget_watched
 # KWin starts with one virtual desktop; the user adds a second.
 (($(xdotool get_num_desktops) >= 2)) || xdotool set_num_desktops 2
 wait_for 5 bash -c "(( \$(xdotool get_num_desktops) >= 2 ))"
 xdotool set_desktop 1   # the user goes to another virtual desktop
-check_unless "kwin_x11 kwin_wayland" "$kwin_keeps" "going to another desktop hides it" wait_for 5 was_hidden
-on_shown_desktop() { [[ "$(xdotool get_desktop_for_window "$window" 2>/dev/null)" == "$(xdotool get_desktop)" ]]; }
-check_unless "kwin_x11 kwin_wayland" "$kwin_keeps" "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
-check "...and on the screen" wait_for 5 window_shown
+check "the user is on the second desktop" wait_for 5 bash -c "[[ \$(xdotool get_desktop) == 1 ]]"
+# On the desktop shown, or on every desktop (0xFFFFFFFF).
+on_shown_desktop() {
+    local on; on=$(xdotool get_desktop_for_window "$window" 2>/dev/null)
+    [[ "$on" == "$(xdotool get_desktop)" || "$on" == 4294967295 || "$on" == -1 ]]
+}
+check "the alarm brings it over to the desktop shown" wait_for 5 on_shown_desktop
+# KWin keeps the windows of other desktops mapped: what is drawn tells.
+check "...and on the screen" wait_for 5 timer_drawn
 other_program
 check "it asks for attention while another program is active" wait_for 5 has_state DEMANDS_ATTENTION
 unwatch_window; kill "$other" 2>/dev/null

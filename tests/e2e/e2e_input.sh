@@ -30,7 +30,7 @@ start_placed() { # command-line parameters...
 }
 
 tap() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; }
-pos_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
+pos_of() { position_of "$1"; }
 is_at() { [[ "$(pos_of "$1")" == "$2" ]]; }
 hex_id() { printf '0x%x' "$1"; }
 main_active() { [[ "$(active_window)" == "$(hex_id "$window")" ]]; }
@@ -46,12 +46,28 @@ close_message_box() {
     wait_for 5 no_other_active
 }
 
+# Where X clients see the pointer: in a Wayland session, where the compositor put it. And
+# where the pointer of the desktop's own X server is: in a Wayland session, the one the
+# compositor is nested in and takes its input from.
+x_pointer() { command xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p'; }
+hand_pointer() { xdotool getmouselocation 2>/dev/null | sed -n 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/p'; }
+pointers_at() { [[ "$(hand_pointer)" == "$1" && "$(x_pointer)" == "$1" ]]; }
 # The pointer moves on; true when the window stays where it was. A window manager move
-# that started wrongly shows within a second.
+# that started wrongly shows within a second. The moves must have gone through the
+# compositor: given where a hand gives them and seen there by X clients, or they could
+# not start one.
 stays_as_pointer_moves() { # window
-    local before; before=$(pos_of "$1")
+    local before hand px py
+    before=$(pos_of "$1") || return 1
+    hand=$(hand_pointer)
+    read -r px py <<<"$hand"
     xdotool mousemove_relative -- 60 40 sleep 0.1 mousemove_relative -- 40 -30
-    ! wait_for 1 bash -c "! [[ \"\$(xwininfo -id $1 | awk '/Absolute upper-left X/{x=\$4} /Absolute upper-left Y/{y=\$4} END{print x\" \"y}')\" == '$before' ]]"
+    if ! wait_for 2 pointers_at "$((px + 100)) $((py + 10))"; then
+        echo "(the pointer went from $hand to $(hand_pointer) by hand and to $(x_pointer) for X clients, not 100 right and 10 down)"
+        return 1
+    fi
+    moved_from() { [[ "$(pos_of "$1")" != "$2" ]]; }
+    ! wait_for 1 moved_from "$1" "$before"
 }
 # Ends a window manager move that waits for a click, and puts the window back.
 put_back() { # window, "x y"
@@ -107,25 +123,11 @@ presses() {
     stays_put "a middle press on an info text leaves the window in place" "$info" press_hold 2 "${text[@]}"
 
     # Step by step by hand: on a busy display a move queued before the window's last step
-    # must not count that step twice.
+    # must not count that step twice. Exact everywhere: the fault this guards against is
+    # one step (10 x 5) ahead.
     drag 3 "${background[@]}"
-    if on_desktop kwin_wayland mutter_wayland; then
-        # XWayland makes the compositor's pointer places, relative to where the compositor
-        # shows the window, into screen places by where X has it, which is a step ahead
-        # while the compositor catches up: a window moved by hand can end a step or two
-        # further (1 in about 20 drags here under load, with the program's own part of it
-        # mended). No pointer place an X client can read is right at that moment.
-        near() { # window, x, y
-            local at; at=$(pos_of "$1")
-            local dx=$((${at% *} - $2)) dy=$((${at#* } - $3))
-            ((dx >= 0 && dx <= 20 && dy >= 0 && dy <= 10))
-        }
-        check "a right-button drag moves the info window 100 x 50 (XWayland: up to two steps more, as its pointer lags the compositor's window)" \
-            wait_for 5 near "$info" "$((ix + 100))" "$((iy + 50))"
-    else
-        check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
-            wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
-    fi
+    check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
+        wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
     is_at "$info" "$((ix + 100)) $((iy + 50))" ||
         echo "(the drag began at $ix $iy and ended at $(pos_of "$info"))"
     check "the info window stops when the right button comes up" stays_as_pointer_moves "$info"
@@ -249,23 +251,21 @@ long_lines() {
     long_text=Call_the_dentist_about_the_appointment_on_Thursday_before_noon_and_ask_about
     timer_env=("${plain_env[@]}")
     pictures=()
-    if command -v sox >/dev/null; then
-        for end in one two; do
-            sound="$app/Morning_alarm_for_the_tea_break_with_milk_$end.wav"
-            sox -n -r 22050 -c 1 "$sound" synth 1 sine 660 vol 0.2
-            xdotool mousemove 5 5
-            start_placed -t5 "-s${long_text}_the_price_$end"
-            wait_for 5 line_has_text 44 74 100 10
-            wait_for 5 line_has_text 44 85 100 11
-            pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
-            end_timer
-        done
-        sound=
-        check "a long reminder text shows its beginning" test -n "${pictures[0]}" -a "${pictures[0]}" = "${pictures[2]}"
-        check "a long sound file name shows its beginning" test -n "${pictures[1]}" -a "${pictures[1]}" = "${pictures[3]}"
-    else
-        echo "SKIP: long text lines (no sox)"
-    fi
+    local shown=0
+    for end in one two; do
+        sound="$app/Morning_alarm_for_the_tea_break_with_milk_$end.wav"
+        sox -n -r 22050 -c 1 "$sound" synth 1 sine 660 vol 0.2
+        xdotool mousemove 5 5
+        start_placed -t5 "-s${long_text}_the_price_$end"
+        # Two blank lines would look the same too: both must show text.
+        wait_for 5 line_has_text 44 74 100 10 && wait_for 5 line_has_text 44 85 100 11 && shown=$((shown + 1))
+        pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
+        end_timer
+    done
+    sound=
+    check "both timers show text in their reminder and sound lines" test "$shown" -eq 2
+    check "a long reminder text shows its beginning" test -n "${pictures[0]}" -a "${pictures[0]}" = "${pictures[2]}"
+    check "a long sound file name shows its beginning" test -n "${pictures[1]}" -a "${pictures[1]}" = "${pictures[3]}"
 }
 
 # E2E_SECTIONS picks some of them: E2E_SECTIONS="keys typed_times" tests/e2e/e2e_input.sh ...

@@ -30,18 +30,20 @@ wait_for 5 is_active
 xdotool key F12
 check "with no notification area, F12 minimises it onto the taskbar" wait_for 5 on_taskbar
 # tint2 lists the windows it finds at its start, and those that appear later; one that
-# only leaves its skip state it misses. The only task sits at the taskbar's left end.
+# only leaves its skip state it misses. The only task sits at the taskbar's left end,
+# drawn over the desktop once tint2 has listed it. mutter keeps a minimised window mapped:
+# back means shown and not minimised.
 start_taskbar
-sleep 1
+check "the taskbar lists the timer" wait_for 10 drawn_at 60 753
 xdotool mousemove 60 753 click 1
-check "a click on its taskbar entry brings it back" wait_for 5 window_viewable
+check "a click on its taskbar entry brings it back" wait_for 5 window_shown
 check "...off the taskbar again" wait_for 5 has_state SKIP_TASKBAR
 
 # ---- a notification area appears ----
 kill "$taskbar_pid"
 start_tray
 check "the icon shows in a tray that appears later" wait_for 10 icon_in_tray
-wait_for 5 is_active
+check "the timer has the keyboard" wait_for 5 is_active
 xdotool key F12
 check "F12 now hides it into the tray" wait_for 5 hidden_in_tray
 read -r ix iy < <(tray_icon_centre)
@@ -49,9 +51,15 @@ xdotool mousemove "$ix" "$iy" click 1
 check "the icon brings it back" wait_for 5 window_viewable
 
 # ---- the notification area goes away while the timer is hidden in it ----
-wait_for 5 is_active
+# Brought back from the tray, it may not have the keyboard (mutter does not hand it
+# over): a person clicks the timer first.
+# Mapped is not yet drawn in a Wayland session: a click before that goes to the desktop.
+read -r x y < <(window_pos)
+check "the timer is on the screen" wait_for 5 drawn_at $((x + 94)) $((y + 225))
+xdotool mousemove $((x + 94)) $((y + 225)) click 1
+check "a click gives the timer the keyboard" wait_for 5 is_active
 xdotool key F12
-wait_for 5 hidden_in_tray
+check "F12 hides it into the tray again" wait_for 5 hidden_in_tray
 kill "$tray_pid"
 check "with the tray gone, the timer waits on the taskbar instead" wait_for 5 on_taskbar
 

@@ -4,13 +4,8 @@
 #   tests/e2e/e2e_session.sh path/to/brisko-timer
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Without a window xwininfo would wait for a click on one: never ask it then.
-window_pos() {
-    [[ -n "$window" ]] || return 1
-    xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'
-}
 # A first start with empty caches (fonts, GStreamer) on a busy machine takes longer.
-start() { start_timer "$@" || wait_for 30 find_main_window; }
+start() { timer_start_seconds=40 start_timer "$@"; }
 settings_are() { # sound, left, top: the whole file, byte for byte
     printf '%s\r\n%s\r\n%s\r\n\r\n\r\n' "$1" "$2" "$3" | cmp -s - "$settings"
 }
@@ -56,14 +51,23 @@ dialog_active() {
 no_dialog() { ! dialog_active; }
 no_temporary_files() { ! ls -A "$app" | grep -q '^Brisko-Timer\.ini.'; }
 
-# ---- SIGHUP (the terminal closed) right after a drag: written, then a clean exit ----
+# ---- SIGHUP (the terminal closed) right after a drag: the hang-up alone writes ----
+# A change is written a moment after it on its own. On a clock that stands still
+# (libfaketime; Qt's timers run on the monotonic clock, which stands still with it) that
+# moment never comes: what the file holds after the hang-up, the hang-up wrote.
+still_clock=(LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 "FAKETIME=2024-03-05 10:20:30")
 place_timer
+timer_env=("${still_clock[@]}")
 start
+timer_env=()
 drag_by 60 40
+not_written_within_a_second() { ! wait_for 1 settings_are "" "$x" "$y"; }
+check "on a clock that stands still a drag is not written by itself (within a second)" \
+    not_written_within_a_second
 kill -HUP "$timer_pid"
 check "SIGHUP ends the timer" wait_for 10 timer_gone
 check "with exit status 0" ended_cleanly
-check "SIGHUP keeps the place dragged to" settings_are "" "$x" "$y"
+check "SIGHUP writes the place dragged to" settings_are "" "$x" "$y"
 
 # Started with nohup, a hang-up is ignored, as asked.
 place_timer
@@ -150,10 +154,16 @@ shutdown_session() {
 off_screen() { printf '\r\n5000\r\n200\r\n\r\n\r\n' >"$settings"; }
 if start_xsm 1; then
     off_screen
+    # Another client of the session, one that asks to be started again: smproxy, which
+    # stands in for the programs that know no session manager.
+    env "${timer_env[@]}" smproxy >/dev/null 2>&1 & pids+=($!)
     start
     check "xsm asks its clients to save" checkpoint
     check "the session's save request writes the settings" wait_for 10 settings_are "" 162 200
-    # Restarted at the next login it would take the session's parameters for none.
+    # Restarted at the next login it would take the session's parameters for none. The
+    # session file names the clients it restarts: smproxy is one, so a file without the
+    # timer is a file that could have held it.
+    check "xsm wrote the session file, naming the other client" grep -qs smproxy "$work"/xsm1/.XSM-e2e
     check "the saved session does not start the timer again" bash -c "! grep -qs brisko-timer '$work'/xsm1/.XSM-*"
     check "and the timer runs on" bash -c "kill -0 $timer_pid && [[ -n '$window' ]] && xwininfo -id '$window' | grep -q IsViewable"
     stop_timer
@@ -174,9 +184,10 @@ fi
 timer_env=()
 unset ICEAUTHORITY
 
-# ---- the X server goes away under a running timer: what changed was written already ----
+# ---- the X server goes away under a running timer: what changed was written before, and
+# its going spoils nothing ----
 # Each on an X server of its own, with openbox.
-display=$DISPLAY
+display=$DISPLAY desktop_wm_pid=$wm_pid desktop_wm_name=$wm_expected_name
 spare_x() {
     : >"$work/spare.displayfd"
     Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
@@ -185,13 +196,16 @@ spare_x() {
     wait_for 10 grep -q '[0-9]' "$work/spare.displayfd" || return 1
     export DISPLAY=:$(tr -dc '0-9' <"$work/spare.displayfd")
     wait_for 10 xdpyinfo >/dev/null 2>&1 || return 1
-    openbox >/dev/null 2>&1 & pids+=($!)
+    # The window manager start_timer looks after is this one while the spare server runs.
+    openbox >/dev/null 2>&1 & wm_pid=$!; pids+=($!)
+    wm_expected_name=Openbox
     wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 }
 end_x() {
     kill "$spare_pid"
     wait_for 10 timer_gone
     export DISPLAY=$display
+    wm_pid=$desktop_wm_pid wm_expected_name=$desktop_wm_name
 }
 
 spare_x
@@ -202,7 +216,7 @@ drag_by -50 70
 check "a drag is written while the timer runs" wait_for 5 file_holds_new_place "300 200"
 end_x
 check "the X server gone, the timer has ended" timer_gone
-check "and the settings keep the place dragged to" settings_are "" "$x" "$y"
+check "and the place written before it went is not spoiled" settings_are "" "$x" "$y"
 check "and no temporary file is left" no_temporary_files
 
 spare_x
@@ -220,7 +234,7 @@ wait_for 5 no_dialog || xdotool key Return
 check "a chosen sound file is written while the timer runs" wait_for 60 settings_are "$app/tone.mp3" 300 200
 end_x
 check "the X server gone, the timer has ended" timer_gone
-check "and the settings keep the chosen sound file" settings_are "$app/tone.mp3" 300 200
+check "and the sound file written before it went is not spoiled" settings_are "$app/tone.mp3" 300 200
 check "and no temporary file is left" no_temporary_files
 
 finish

@@ -10,17 +10,16 @@
 source "$(dirname "$0")/lib.sh" "$1"
 here=$(dirname "$0")
 
-skip() { echo "SKIP: $*"; finish; exit 0; }
 session=${E2E_DESKTOP:-openbox}
 if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
     case "$session" in
         openbox) session=weston ;;
         kwin_wayland | mutter_wayland | weston) ;;
-        *) skip "needs a Wayland session, not $session" ;;
+        *) skip_script "needs a Wayland session, not $session" ;;
     esac
     compositor=${session%_wayland}
     for tool in "$compositor" Xwayland; do
-        command -v "$tool" >/dev/null || skip "no $tool to run a Wayland session"
+        command -v "$tool" >/dev/null || skip_script "no $tool to run a Wayland session"
     done
     source "$here/wayland_sessions.sh"
     start_wayland_session "$session" || { echo "FAIL: $session did not start"; exit 1; }
@@ -29,7 +28,7 @@ if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
     wm_pid=
 fi
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    skip "Qt's Wayland platform is not installed"
+    skip_script "Qt's Wayland platform is not installed"
 echo "session: $session, XWayland at $DISPLAY, Wayland at $WAYLAND_DISPLAY"
 
 # ---- a notification server of our own on the session's bus ----
@@ -40,18 +39,22 @@ start_notification_server() { # [--markup]
     pids+=("$notifier")
     wait_for 10 grep -q '"ready"' "$notices"
 }
-stop_notification_server() { kill "$notifier" 2>/dev/null; }
+# Gone before the next one starts: that one could not own the name while this one holds it.
+stop_notification_server() { end_process "$notifier"; }
 noticed() { grep -c '"call": "Notify"' "$notices"; }
 
 # What the compositor shows, where a screenshot can be had: weston nested in an X server.
 screenshot() { [[ -n "${outer_display:-}" ]] && DISPLAY=$outer_display import -window root "$1" 2>/dev/null; }
 shot_pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
-# The desktop is pure green; a little of a window's shadow may darken it.
+# The desktop is pure green; a little of a window's shadow may darken it. A colour that
+# could not be read is neither the desktop nor anything drawn on it.
 greenish() {
     local c=$1 r g b
+    [[ "$c" =~ ^#[0-9A-F]{6}$ ]] || return 1
     r=$((16#${c:1:2})) g=$((16#${c:3:2})) b=$((16#${c:5:2}))
     ((g > r + 64 && g > b + 64))
 }
+not_greenish() { [[ "$1" =~ ^#[0-9A-F]{6}$ ]] && ! greenish "$1"; }
 # The box around everything that is not the desktop, as "width height left top".
 drawn_box() {
     convert "$1" -crop 1000x740+0+0 +repage -fuzz 10% -trim -format '%w %h %X %Y\n' info: 2>/dev/null | tr -d '+'
@@ -96,10 +99,10 @@ if [[ -n "${outer_display:-}" ]]; then
         "$(declare -f shot_pixel greenish); greenish \$(shot_pixel $work/shot.png $((left + 3)) $((top + 3))) &&
          greenish \$(shot_pixel $work/shot.png $((left + w - 4)) $((top + h - 4)))"
     check "native Wayland: the egg is drawn inside" bash -c \
-        "$(declare -f shot_pixel greenish); ! greenish \$(shot_pixel $work/shot.png $((left + w / 2)) $((top + h / 2)))"
+        "$(declare -f shot_pixel greenish not_greenish); not_greenish \$(shot_pixel $work/shot.png $((left + w / 2)) $((top + h / 2)))"
     cp "$work/shot.png" "${E2E_SHOTS:-$work}/wayland-native.png" 2>/dev/null
 else
-    echo "SKIP: native Wayland egg look (no screenshot of $session for a client)"
+    skip_check "native Wayland egg look (no screenshot of $session for a client)"
 fi
 kill -TERM "$timer_pid"
 check "native Wayland: closes on SIGTERM" wait_for 10 timer_gone
@@ -108,73 +111,100 @@ check "native Wayland: the stored place 300, 200 is kept" \
 check "native Wayland: no warning of X11's tray signal" bash -c "! grep -q systemTrayWindowChanged '$work/timer.log'"
 
 # ---- native Wayland: the alarm notifies, and its action stops the sound ----
-if ((have_pulse)) && command -v sox >/dev/null; then
-    sox -n -r 22050 -c 1 "$app/alarm.wav" synth 20 sine 880 vol 0.3
-    place_timer "$app/alarm.wav"
-    start_notification_server
-    start_native -t0 '-sTea_<b>&_cake'
-    # A stopped sound keeps its stream a while, paused ("corked").
-    playing() {
-        pactl list sink-inputs | awk -v pid="\"$timer_pid\"" '
-            /^Sink Input/ { corked = "" } /Corked:/ { corked = $2 }
-            $0 ~ "application.process.id = " pid && corked == "no" { found = 1 }
-            END { exit !found }'
-    }
-    not_playing() { ! playing; }
+# The notification needs no sound; where PulseAudio is up, the sound shows Stop at work.
+sox -n -r 22050 -c 1 "$app/alarm.wav" synth 20 sine 880 vol 0.3
+# A stopped sound keeps its stream a while, paused ("corked").
+playing() {
+    pactl list sink-inputs | awk -v pid="\"$timer_pid\"" '
+        /^Sink Input/ { corked = "" } /Corked:/ { corked = $2 }
+        $0 ~ "application.process.id = " pid && corked == "no" { found = 1 }
+        END { exit !found }'
+}
+not_playing() { ! playing; }
+place_timer "$app/alarm.wav"
+check "native Wayland alarm: the notification server is up" start_notification_server
+start_native -t0 '-sTea_<b>&_cake'
+if ((have_pulse)); then
     # The first sound in a fresh home builds GStreamer's plugin registry first, which
     # takes a loaded machine well over ten seconds.
     check "native Wayland alarm: the sound plays" wait_for 40 playing
-    check "native Wayland alarm: one notification" wait_for 5 bash -c "(( \$(grep -c '\"call\": \"Notify\"' '$notices') == 1 ))"
-    notice=$(grep '"call": "Notify"' "$notices" | head -n1)
-    echo "notice: $notice"
-    check "native Wayland alarm: it names the timer" grep -q '"summary": "MP3 Brisko Timer"' <<<"$notice"
-    check "native Wayland alarm: it shows the reminder as plain text" grep -qF '"body": "Tea <b>& cake"' <<<"$notice"
-    check "native Wayland alarm: it offers Stop" grep -qF '"actions": ["stop", "Stop"]' <<<"$notice"
-    kill -USR1 "$notifier"
-    check "native Wayland alarm: Stop in the notification stops the sound" wait_for 5 not_playing
-    check "native Wayland alarm: no second notification while it rings" test "$(noticed)" -eq 1
-    kill -TERM "$timer_pid"; wait_for 10 timer_gone
-    stop_notification_server
-
-    # A server that reads markup in bodies gets the reminder escaped.
-    start_notification_server --markup
-    start_native -t0 '-sTea_<b>&_cake'
-    check "native Wayland alarm: markup servers get the reminder escaped" wait_for 10 \
-        grep -qF '"body": "Tea &lt;b&gt;&amp; cake"' "$notices"
-    kill -TERM "$timer_pid"; wait_for 10 timer_gone
-    stop_notification_server
-else
-    echo "SKIP: native Wayland alarm (no PulseAudio or sox)"
 fi
+check "native Wayland alarm: one notification" wait_for 40 bash -c "(( \$(grep -c '\"call\": \"Notify\"' '$notices') == 1 ))"
+notice=$(grep '"call": "Notify"' "$notices" | head -n1)
+echo "notice: $notice"
+check "native Wayland alarm: it names the timer" grep -q '"summary": "MP3 Brisko Timer"' <<<"$notice"
+check "native Wayland alarm: it shows the reminder as plain text" grep -qF '"body": "Tea <b>& cake"' <<<"$notice"
+check "native Wayland alarm: it offers Stop" grep -qF '"actions": ["stop", "Stop"]' <<<"$notice"
+kill -USR1 "$notifier"
+if ((have_pulse)); then
+    check "native Wayland alarm: Stop in the notification stops the sound" wait_for 5 not_playing
+else
+    skip_check "native Wayland alarm: Stop in the notification stops the sound (no PulseAudio)"
+fi
+check "native Wayland alarm: no second notification while it rings" test "$(noticed)" -eq 1
+kill -TERM "$timer_pid"; wait_for 10 timer_gone
+stop_notification_server
+
+# A server that reads markup in bodies gets the reminder escaped.
+check "native Wayland alarm: the markup server is up" start_notification_server --markup
+start_native -t0 '-sTea_<b>&_cake'
+check "native Wayland alarm: markup servers get the reminder escaped" wait_for 40 \
+    grep -qF '"body": "Tea &lt;b&gt;&amp; cake"' "$notices"
+kill -TERM "$timer_pid"; wait_for 10 timer_gone
+stop_notification_server
 
 # ---- XWayland: the egg on the desktop, and an alarm that needs no notification ----
 place_timer "$app/alarm.wav"
-start_notification_server
+# Silence from a server that is not there would prove nothing.
+check "XWayland: the notification server is up" start_notification_server
 start_timer -t0
 check "XWayland: window mapped" test -n "$window"
 if xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE; then
     check "XWayland: the alarm raises the window" wait_for 5 has_state ABOVE
 else
-    echo "SKIP: XWayland: the alarm raises the window (the window manager keeps no window above)"
+    skip_check "XWayland: the alarm raises the window (the window manager keeps no window above)"
 fi
-if ((have_pulse)) && [[ -s "$app/alarm.wav" ]]; then
-    # The alarm has begun once its sound plays; a notification would follow at once.
-    check "XWayland: the alarm plays" wait_for 10 playing
-    no_notice_within_a_second() { ! wait_for 1 grep -q '"Notify"' "$notices"; }
-    check "XWayland: no notification where the window comes in front" no_notice_within_a_second
-fi
+# The alarm has begun once its sound plays (or, with no sound, once the window is
+# raised); a notification would follow at once.
+((have_pulse)) && check "XWayland: the alarm plays" wait_for 10 playing
+no_notice_within_a_second() { ! wait_for 1 grep -q '"Notify"' "$notices"; }
+check "XWayland: no notification where the window comes in front" no_notice_within_a_second
 if [[ -n "${outer_display:-}" ]]; then
     read -r x y < <(window_pos)
     desktop_beside_egg() { screenshot "$work/shot.png" && greenish "$(shot_pixel "$work/shot.png" $((x + 5)) $((y + 120)))"; }
     check "XWayland: outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
     cp "$work/shot.png" "${E2E_SHOTS:-$work}/wayland-xwayland.png" 2>/dev/null
-    check "XWayland: inside the ellipse shows the skin" bash -c \
-        "$(declare -f shot_pixel greenish); ! greenish \$(shot_pixel $work/shot.png $((x + 94)) $((y + 120)))"
+    skin_inside() { not_greenish "$(shot_pixel "$work/shot.png" $((x + 94)) $((y + 120)))"; }
+    check "XWayland: inside the ellipse shows the skin" skin_inside
 else
     check "XWayland: a translucent window (32 bits deep)" bash -c "xwininfo -id $window | grep -q 'Depth: 32'"
 fi
 click_exit || kill -TERM "$timer_pid"
 wait_for 10 timer_gone
 stop_notification_server
+
+# ---- XWayland under weston: a drag ends exactly where the pointer took it ----
+# weston moves X windows itself (a client's own moves are not taken), with the pointer of
+# its seat: the drag goes through the X server weston is nested in, as a person's hand.
+# weston takes that pointer by steps, not places (see park_pointer): from the far corner
+# to 0,0 its pointer and the X pointer meet.
+if [[ "$session" == weston ]]; then
+    outer() { DISPLAY=$outer_display command xdotool "$@"; }
+    place_timer
+    start_timer
+    if read -r tx ty < <(window_pos); then
+        outer mousemove 1023 767 mousemove 0 0
+        outer mousemove $((tx + 94)) $((ty + 225)) mousedown 1
+        for step in 1 2 3 4 5 6 7 8 9 10; do
+            outer mousemove $((tx + 94 + step * 10)) $((ty + 225 + step * 5)) sleep 0.03
+        done
+        outer mouseup 1
+        timer_at() { [[ "$(window_pos)" == "$1" ]]; }
+        check "weston: dragging the timer 100 x 50 moves it 100 x 50, the grabbed point under the pointer" \
+            wait_for 5 timer_at "$((tx + 100)) $((ty + 50))"
+        timer_at "$((tx + 100)) $((ty + 50))" || echo "(the drag began at $tx $ty and ended at $(window_pos))"
+    fi
+    kill -TERM "$timer_pid"; wait_for 10 timer_gone
+fi
 
 finish

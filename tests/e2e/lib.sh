@@ -7,6 +7,25 @@
 # notification area, as stock GNOME), or the Wayland sessions kwin_wayland,
 # mutter_wayland and weston.
 set -uo pipefail
+
+# xwininfo and xprop ask for a click on a window when they are named none, and wait for
+# it: a probe of an empty window id (a timer that never came up) fails at once instead.
+# Exported, so that the probes inside `bash -c` are kept in bounds too.
+_names_a_window() {
+    while (($#)); do
+        case $1 in
+            -root | -name) return 0 ;;
+            -id) [[ -n "${2:-}" ]] && return 0; echo "(no window id to probe)" >&2; return 1 ;;
+        esac
+        shift
+    done
+    echo "(a probe that names no window would wait for a click)" >&2
+    return 1
+}
+xwininfo() { _names_a_window "$@" && command xwininfo "$@"; }
+xprop() { _names_a_window "$@" && command xprop "$@"; }
+export -f _names_a_window xwininfo xprop
+
 binary=$(readlink -f "$1")
 desktop=${E2E_DESKTOP:-openbox}
 work=$(mktemp -d)
@@ -56,10 +75,21 @@ check() { # name, command...
 check_unless() { # desktops, policy, name, command...
     local desktops=$1 policy=$2 name=$3; shift 3
     if on_desktop $desktops; then
-        echo "SKIP: $name (policy on $desktop: $policy)"; skipped=$((skipped + 1))
+        skip_check "$name (policy on $desktop: $policy)"
     else
         check "$name" "$@"
     fi
+}
+# A check that cannot run here; it counts in the summary.
+skip_check() { # what, and why
+    echo "SKIP: $1"; skipped=$((skipped + 1))
+}
+# The whole script cannot run here: ctest shows it as skipped (SKIP_RETURN_CODE 77), not
+# as passed.
+skip_script() { # why
+    echo "SKIP: $1"
+    echo "$passed passed, $failed failed, skipped whole ($desktop)"
+    exit 77
 }
 on_desktop() { local d; for d in "$@"; do [[ "$d" == "$desktop" ]] && return 0; done; return 1; }
 
@@ -71,7 +101,13 @@ wait_for() { # seconds, command...
     done
 }
 
+# The program under test was built with the sanitizers (scripts/sanitize.sh): every
+# report they wrote, in any timer started, fails the script.
+no_sanitizer_report() {
+    ! grep -E 'Sanitizer|runtime error:|ASan runtime' "$work/timer.log"
+}
 finish() {
+    [[ -n "${E2E_SANITIZED:-}" ]] && check "the sanitizers reported nothing in the timer's log" no_sanitizer_report
     echo "$passed passed, $failed failed, $skipped skipped ($desktop)"
     ((failed == 0))
 }
@@ -221,7 +257,7 @@ case $desktop in
     kwin_wayland | mutter_wayland | weston)
         sessions="$(dirname "${BASH_SOURCE[0]}")/wayland_sessions.sh"
         if [[ ! -f "$sessions" ]]; then
-            echo "SKIP: no Wayland sessions here ($desktop)"; exit 0
+            skip_script "no Wayland sessions here ($desktop)"
         fi
         source "$sessions"
         start_wayland_session "$desktop" || { echo "FAIL: the $desktop session did not come up"; exit 1; }
@@ -235,7 +271,7 @@ case $desktop in
             # nested in, as a person's do; windows and their states are read on XWayland.
             xdotool() {
                 case $1 in
-                    mousemove | mousedown | mouseup | click | key | keydown | keyup | type | getmouselocation)
+                    mousemove | mousemove_relative | mousedown | mouseup | click | key | keydown | keyup | type | getmouselocation)
                         DISPLAY=$outer_display command xdotool "$@" ;;
                     *) command xdotool "$@" ;;
                 esac
@@ -305,7 +341,14 @@ start_timer() {
     (cd "$app" && exec env "${timer_env[@]}" ./brisko-timer "$@" >>"$work/timer.log" 2>&1) & timer_pid=$!
     pids+=("$timer_pid")
     window=
-    wait_for 10 find_main_window || return 1
+    # Every check after it would be about no window, and wait its time for nothing: the
+    # script ends here, with the logs.
+    if ! wait_for "${timer_start_seconds:-10}" find_main_window; then
+        echo "FAIL: the timer's window came up (started with: ${*:-no parameters})"
+        failed=$((failed + 1))
+        finish
+        exit 1
+    fi
     # Mapped on XWayland is not yet on the screen: a click before KWin or mutter has drawn
     # the window goes to the desktop. The skin at its middle shows once it is drawn.
     if [[ -n "${outer_display:-}" ]] && on_desktop kwin_wayland mutter_wayland; then
@@ -329,20 +372,34 @@ find_main_window() {
 }
 
 window_state() { xprop -id "$window" _NET_WM_STATE 2>/dev/null; }
-window_pos() { xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}'; }
+# Where window $1 is on the screen, as "x y"; no window has no place, and fails.
+position_of() {
+    local at
+    at=$(xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x" "y}')
+    [[ "$at" =~ ^-?[0-9]+\ -?[0-9]+$ ]] && echo "$at"
+}
+window_pos() { position_of "$window"; }
 # What the screen shows: in a nested Wayland session, what the compositor drew.
-pixel_at() { DISPLAY=${outer_display:-$DISPLAY} import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1; }
+# As #RRGGBB; a screen that could not be read fails, and prints nothing.
+pixel_at() {
+    DISPLAY=${outer_display:-$DISPLAY} import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null |
+        tail -n1 | grep -o '#[0-9A-F]\{6\}' | head -n1 | grep .
+}
 # The desktop's green, also under the shadow a compositing window manager casts around
 # a shaped window (mutter's darkens it to #00CC00).
-shows_desktop_at() { # x, y
-    local colour; colour=$(pixel_at "$1" "$2")
-    [[ "$colour" =~ ^#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$ ]] || return 1
+desktop_green() { # colour
+    [[ "$1" =~ ^#([0-9A-F]{2})([0-9A-F]{2})([0-9A-F]{2})$ ]] || return 1
     ((16#${BASH_REMATCH[1]} < 0x30 && 16#${BASH_REMATCH[2]} > 0x90 && 16#${BASH_REMATCH[3]} < 0x30))
 }
-# Something other than the desktop is drawn there: a window mapped a moment ago is on the
-# screen only once the compositor has drawn it, and a click before that would go to the
-# desktop.
-drawn_at() { ! shows_desktop_at "$1" "$2"; }
+shows_desktop_at() { # x, y
+    local colour; colour=$(pixel_at "$1" "$2") && desktop_green "$colour"
+}
+# Something other than the desktop is drawn there, read from the screen: a window mapped
+# a moment ago is on the screen only once the compositor has drawn it, and a click before
+# that would go to the desktop.
+drawn_at() { # x, y
+    local colour; colour=$(pixel_at "$1" "$2") && ! desktop_green "$colour"
+}
 # Minimised, however the window manager shows it: mutter and KWin keep an iconified
 # window mapped, so the map state tells nothing.
 window_minimised() { window_iconic || has_state HIDDEN; }
