@@ -153,6 +153,99 @@ check "native Wayland alarm: markup servers get the reminder escaped" wait_for 4
 kill -TERM "$timer_pid"; wait_for 10 timer_gone
 stop_notification_server
 
+# ---- native Wayland: the alarm asks the compositor to activate the timer ----
+# Qt asks for activation only for a window that has the keyboard. Here the user clicked
+# the timer once and went on in another window that covers it: at the alarm the timer
+# asks for a token for its surface, with that click's serial, and activates with it. What
+# the user sees then is the compositor's own focus-stealing policy.
+activation_requests() { grep -c 'xdg_activation_v1@[0-9]*\.activate(' "$work/timer.log"; }
+# The egg's box on the compositor's screen, as "width height left top".
+egg_box() { egg_shown && drawn_box "$work/shot.png"; }
+place_timer
+: >"$work/timer.log"
+set_clock "2024-03-05 10:20:30"
+timer_env=(WAYLAND_DEBUG=client "${steered_clock[@]}")
+start_native -t1
+timer_env=()
+check "native Wayland activation: the window shows" wait_for 10 native_shown
+input_reaches_compositor=0
+on_desktop kwin_wayland mutter_wayland && input_reaches_compositor=1
+if ((input_reaches_compositor)) && wait_for 10 egg_shown && read -r _ _ left top < <(egg_box); then
+    # The name plate under the display: no control there, so the click only gives the
+    # timer the keyboard.
+    xdotool mousemove $((left + 94)) $((top + 122)) click 1
+    xmessage -geometry 1024x768+0+0 "the user's other work" >/dev/null 2>&1 & cover=$!
+    pids+=("$cover")
+    covered() { park_pointer; screenshot "$work/shot.png" && ! egg_shown; }
+    check "native Wayland activation: another window covers the timer" wait_for 10 covered
+    xdotool mousemove 600 700 click 1
+fi
+before=$(activation_requests)
+alarm_due
+requested() { (($(activation_requests) > before)); }
+check "native Wayland activation: the alarm asks the compositor to activate the timer" wait_for 10 requested
+echo "$(grep -E 'xdg_activation_(v1|token_v1)@[0-9]+\.' "$work/timer.log" | tail -n 6)"
+if ((input_reaches_compositor)); then
+    check "native Wayland activation: with the serial of the user's click" \
+        bash -c "tail -n 40 '$work/timer.log' | grep -q 'xdg_activation_token_v1@[0-9]*\.set_serial('"
+fi
+if [[ "$session" == kwin_wayland ]]; then
+    # KWin tells through a script of its own what it made of the request.
+    kwin_report() {
+        local script="$work/report-$RANDOM.js" id
+        printf '%s\n' 'var windows = workspace.clientList();' \
+            'for (var i = 0; i < windows.length; ++i)' \
+            '    if (windows[i].resourceClass == "org.example.BriskoTimer")' \
+            '        print("e2e report: active=" + windows[i].active + " attention=" + windows[i].demandsAttention);' \
+            >"$script"
+        id=$(dbus-send --session --dest=org.kde.KWin --print-reply /Scripting \
+                 org.kde.kwin.Scripting.loadScript string:"$script" string:"${script##*/}" |
+             awk '/int32/ { print $2 }')
+        [[ -n "$id" ]] && dbus-send --session --dest=org.kde.KWin --print-reply \
+            "/$id" org.kde.kwin.Script.run >/dev/null
+    }
+    reported_attention() {
+        kwin_report
+        grep -a 'e2e report:' "$work/kwin_wayland.log" | tail -n1 | grep -qE 'active=true|attention=true'
+    }
+    check "native Wayland activation: KWin activates the timer or marks it as asking for attention" \
+        wait_for 5 reported_attention
+    grep -a 'e2e report:' "$work/kwin_wayland.log" | tail -n1
+fi
+[[ -n "${cover:-}" ]] && end_process "$cover"
+kill -TERM "$timer_pid"; wait_for 10 timer_gone
+
+# ---- native Wayland: every end of the program takes the alarm's notification back ----
+# A notification left behind offers a Stop that no longer does anything.
+end_by() { # how
+    case $1 in
+        SIGTERM) kill -TERM "$timer_pid" ;;
+        SIGHUP) kill -HUP "$timer_pid" ;;
+        Escape | Exit)
+            read -r _ _ left top < <(egg_box) || return 1
+            if [[ $1 == Escape ]]; then
+                xdotool mousemove $((left + 94)) $((top + 122)) click 1 sleep 0.2 key Escape
+            else
+                xdotool mousemove $((left + 104)) $((top + 19)) click 1
+            fi ;;
+    esac
+}
+ends=(SIGTERM SIGHUP)
+((input_reaches_compositor)) && ends+=(Escape Exit)
+for how in "${ends[@]}"; do
+    place_timer
+    check "native Wayland, ended by $how: the notification server is up" start_notification_server
+    start_native -t0 -sTea
+    check "native Wayland, ended by $how: the alarm notifies" wait_for 40 grep -q '"call": "Notify"' "$notices"
+    end_by "$how"
+    check "native Wayland, ended by $how: the timer ends" wait_for 10 timer_gone
+    id=$(grep '"call": "Notify"' "$notices" | head -n1 | grep -o '"id": [0-9]*')
+    check "native Wayland, ended by $how: its notification is taken back" \
+        grep -q "\"call\": \"CloseNotification\", $id\b" "$notices"
+    timer_gone || kill -KILL "$timer_pid"
+    stop_notification_server
+done
+
 # ---- XWayland: the egg on the desktop, and an alarm that needs no notification ----
 place_timer "$app/alarm.wav"
 # Silence from a server that is not there would prove nothing.

@@ -31,12 +31,6 @@ public:
         wl_display_roundtrip_queue(display, m_queue);
         wl_registry_destroy(registry);
     }
-    ~Activation()
-    {
-        if (m_activation)
-            xdg_activation_v1_destroy(m_activation);
-        wl_event_queue_destroy(m_queue);
-    }
     Activation(const Activation &) = delete;
     Activation &operator=(const Activation &) = delete;
 
@@ -106,13 +100,15 @@ bool requestActivation(QWindow *window)
     auto *surface = static_cast<wl_surface *>(native->nativeResourceForWindow("surface", window));
     if (!display || !surface)
         return false;
-    // One binding for the program's lifetime: Qt keeps its display connection as long.
-    static Activation activation(display);
-    if (!activation.available() || activation.display() != display)
+    // One binding for the program's lifetime, never torn down: Qt closes the display
+    // connection before static objects go, and proxies of a closed connection must not
+    // be touched.
+    static Activation *const activation = new Activation(display);
+    if (!activation->available() || activation->display() != display)
         return false;
     auto *seat = static_cast<wl_seat *>(native->nativeResourceForIntegration("wl_seat"));
     const auto serial = quint32(reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")));
-    return activation.activate(surface, seat, serial);
+    return activation->activate(surface, seat, serial);
 }
 
 } // namespace platform::wayland
