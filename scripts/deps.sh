@@ -14,7 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libxcb1-dev
+build=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-l10n-tools
+       libxcb1-dev libwayland-dev wayland-protocols
        libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev)
 runtime=(qt6-qpa-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
          gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont

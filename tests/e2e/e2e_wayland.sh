@@ -153,6 +153,137 @@ check "native Wayland alarm: markup servers get the reminder escaped" wait_for 4
 kill -TERM "$timer_pid"; wait_for 10 timer_gone
 stop_notification_server
 
+# ---- native Wayland: where the window is, and a click on it ----
+# The egg's box on the compositor's screen, as "width height left top".
+egg_box() { egg_shown && drawn_box "$work/shot.png"; }
+# Clicks at x, y of the native window, through the compositor. Its place comes from the
+# pointer: put over the egg, the compositor says where in the window it entered. The
+# click waits until the window has the pointer there, or a compositor may give it to
+# what was under the pointer before (the timer's protocol log, WAYLAND_DEBUG). Each step
+# enters the window anew: mutter tells a native window of no move that comes from the X
+# server it is nested in.
+pointer_entries() { grep -c 'wl_pointer@[0-9]*\.enter(' "$work/timer.log"; }
+enter_at() { # x, y on the screen; prints where in the window the pointer entered
+    local entered
+    park_pointer
+    entered=$(pointer_entries)
+    xdotool mousemove "$1" "$2"
+    wait_for 5 bash -c "(( \$(grep -c 'wl_pointer@[0-9]*\.enter(' '$work/timer.log') > $entered ))" ||
+        { echo "(the pointer at $1 $2 never entered the window)" >&2; return 1; }
+    grep 'wl_pointer@[0-9]*\.enter(' "$work/timer.log" | tail -n1 |
+        sed -E 's/.*, (-?[0-9]+)[.0-9]*, (-?[0-9]+)[.0-9]*\)$/\1 \2/'
+}
+native_click() { # x, y
+    local w h left top px py lx ly
+    read -r w h left top < <(egg_box) ||
+        { echo "(no egg on the screen: ${E2E_SHOTS:-$work}/no-egg.png)"; cp "$work/shot.png" "${E2E_SHOTS:-$work}/no-egg.png"; return 1; }
+    px=$((left + w / 2)) py=$((top + h * 3 / 4))
+    read -r lx ly < <(enter_at "$px" "$py") || return 1
+    enter_at $((px - lx + $1)) $((py - ly + $2)) >/dev/null || return 1
+    xdotool click 1
+}
+# The scripts' pointer and keys reach the compositor in KWin's and mutter's sessions only.
+input_reaches_compositor=0
+on_desktop kwin_wayland mutter_wayland && input_reaches_compositor=1
+
+# ---- native Wayland: every end of the program takes the alarm's notification back ----
+# A notification left behind offers a Stop that no longer does anything.
+end_by() { # how
+    case $1 in
+        SIGTERM) kill -TERM "$timer_pid" ;;
+        SIGHUP) kill -HUP "$timer_pid" ;;
+        Escape) native_click 94 122 && wait_for 5 grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/timer.log" &&
+                xdotool key Escape ;;
+        Exit) native_click 104 19 ;;
+    esac
+}
+ends=(SIGTERM SIGHUP)
+# In mutter's session a native window started after the earlier ones does not show above
+# the test's backdrop, which has the focus then: no click reaches it.
+if [[ "$session" == kwin_wayland ]]; then
+    ends+=(Escape Exit)
+else
+    skip_check "native Wayland, ended by Escape and by Exit (the script's input reaches a native window here only under KWin)"
+fi
+for how in "${ends[@]}"; do
+    place_timer
+    check "native Wayland, ended by $how: the notification server is up" start_notification_server
+    : >"$work/timer.log"
+    timer_env=(WAYLAND_DEBUG=client)
+    start_native -t0 -sTea
+    timer_env=()
+    check "native Wayland, ended by $how: the alarm notifies" wait_for 40 grep -q '"call": "Notify"' "$notices"
+    end_by "$how"
+    check "native Wayland, ended by $how: the timer ends" wait_for 10 timer_gone
+    id=$(grep '"call": "Notify"' "$notices" | head -n1 | grep -o '"id": [0-9]*')
+    check "native Wayland, ended by $how: its notification is taken back" \
+        grep -q "\"call\": \"CloseNotification\", $id\b" "$notices"
+    timer_gone || kill -KILL "$timer_pid"
+    stop_notification_server
+done
+
+# ---- native Wayland: the alarm asks the compositor to activate the timer ----
+# Qt asks for activation only for a window that has the keyboard. Here the user clicked
+# the timer once and went on in another window that covers it: at the alarm the timer
+# asks for a token for its surface, with that click's serial, and activates with it. What
+# the user sees then is the compositor's own focus-stealing policy.
+activation_requests() { grep -c 'xdg_activation_v1@[0-9]*\.activate(' "$work/timer.log"; }
+place_timer
+: >"$work/timer.log"
+set_clock "2024-03-05 10:20:30"
+timer_env=(WAYLAND_DEBUG=client "${steered_clock[@]}")
+start_native -t1
+timer_env=()
+check "native Wayland activation: the window shows" wait_for 10 native_shown
+if ((input_reaches_compositor)) && wait_for 10 egg_shown; then
+    # The name plate under the display: no control there, so the click only gives the
+    # timer the keyboard.
+    check "native Wayland activation: the user clicks the timer" native_click 94 122
+    xmessage -geometry 1024x768+0+0 "the user's other work" >/dev/null 2>&1 & cover=$!
+    pids+=("$cover")
+    covered() { park_pointer; screenshot "$work/shot.png" && ! egg_shown; }
+    check "native Wayland activation: another window covers the timer" wait_for 10 covered
+    xdotool mousemove 600 700 click 1
+fi
+before=$(activation_requests)
+alarm_due
+requested() { (($(activation_requests) > before)); }
+if grep -q 'wl_registry@[0-9]*\.global([0-9]*, "xdg_activation_v1"' "$work/timer.log"; then
+    check "native Wayland activation: the alarm asks the compositor to activate the timer" wait_for 10 requested
+    grep -E 'xdg_activation_(v1|token_v1)@[0-9]+\.' "$work/timer.log" | tail -n 6
+else
+    skip_check "native Wayland activation: the alarm asks the compositor to activate the timer ($session offers no xdg_activation_v1)"
+fi
+if ((input_reaches_compositor)); then
+    check "native Wayland activation: with the serial of the user's click" \
+        bash -c "tail -n 40 '$work/timer.log' | grep -q 'xdg_activation_token_v1@[0-9]*\.set_serial('"
+fi
+if [[ "$session" == kwin_wayland ]]; then
+    # KWin tells through a script of its own what it made of the request.
+    kwin_report() {
+        local script="$work/report-$RANDOM.js" id
+        printf '%s\n' 'var windows = workspace.clientList();' \
+            'for (var i = 0; i < windows.length; ++i)' \
+            '    if (windows[i].resourceClass == "org.example.BriskoTimer")' \
+            '        print("e2e report: active=" + windows[i].active + " attention=" + windows[i].demandsAttention);' \
+            >"$script"
+        id=$(dbus-send --session --dest=org.kde.KWin --print-reply /Scripting \
+                 org.kde.kwin.Scripting.loadScript string:"$script" string:"${script##*/}" |
+             awk '/int32/ { print $2 }')
+        [[ -n "$id" ]] && dbus-send --session --dest=org.kde.KWin --print-reply \
+            "/$id" org.kde.kwin.Script.run >/dev/null
+    }
+    reported_attention() {
+        kwin_report
+        grep -a 'e2e report:' "$work/kwin_wayland.log" | tail -n1 | grep -qE 'active=true|attention=true'
+    }
+    check "native Wayland activation: KWin activates the timer or marks it as asking for attention" \
+        wait_for 5 reported_attention
+    grep -a 'e2e report:' "$work/kwin_wayland.log" | tail -n1
+fi
+[[ -n "${cover:-}" ]] && end_process "$cover"
+kill -TERM "$timer_pid"; wait_for 10 timer_gone
+
 # ---- XWayland: the egg on the desktop, and an alarm that needs no notification ----
 place_timer "$app/alarm.wav"
 # Silence from a server that is not there would prove nothing.

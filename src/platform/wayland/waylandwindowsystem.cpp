@@ -1,4 +1,5 @@
 #include "waylandwindowsystem.h"
+#include "xdgactivation.h"
 
 #include <QWidget>
 
@@ -7,8 +8,9 @@ namespace platform::wayland {
 void WaylandWindowSystem::activate(QWidget *window)
 {
     // The compositor decides: it may activate the window, or only mark it as asking for
-    // attention. An activation request with a token from the user's last input goes here.
-    window->activateWindow();
+    // attention. Qt asks it only for a window that has the keyboard already.
+    if (!requestActivation(window->windowHandle()))
+        window->activateWindow();
 }
 
 } // namespace platform::wayland
