@@ -19,7 +19,7 @@ scripts/deps.sh --tests --fuzz
 # Built by clang, in about half of GCC's CPU time for these sources and sanitizers. Line
 # tables (-g1) are all a sanitizer's report reads, at a fraction of full debugging
 # information's cost to compile and link.
-cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBRISKO_SANITIZE=ON -DBRISKO_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 if $build_only; then
