@@ -149,6 +149,8 @@ bool QtWindowSystem::reportedMinimized() const
 
 void QtWindowSystem::bringBackFromDesktop() {}
 
+void QtWindowSystem::moveToShownDesktop() {}
+
 void QtWindowSystem::activate(QWidget *window)
 {
     window->activateWindow();
@@ -210,6 +212,9 @@ void QtWindowSystem::restoreApplication()
         return;
     if (isApplicationMinimized())
         restoreMainWindow();
+    // A window shown on another virtual desktop is neither minimised nor unmapped there
+    // under every window manager, and a window given back may still be on its old one.
+    moveToShownDesktop();
     // Every restore, the alarm's at each tick included, mends a state the window
     // manager has dropped.
     keepOffTaskbar(m_main);

@@ -58,6 +58,10 @@ protected:
     [[nodiscard]] virtual bool reportedMinimized() const;
     /// For a main window that the window manager unmapped without minimising it.
     virtual void bringBackFromDesktop();
+    /// Asks the window manager to move the main window over to the virtual desktop shown,
+    /// where it is on another one. Asked at every restore: a window manager may keep the
+    /// windows of other desktops mapped (KWin), so that nothing tells they are out of sight.
+    virtual void moveToShownDesktop();
     /// Whether activation waits until the window manager has shown the windows.
     [[nodiscard]] virtual bool activationWaitsForMapping() const { return false; }
     /// Gives the keyboard to a shown window that was just raised.

@@ -4,7 +4,8 @@
 // redirection, so that every request the program makes of a window manager comes here,
 // and it answers them the way real ones do. It minimises either way window managers
 // report it: by unmapping the window (openbox, xfwm4) or by keeping it mapped (mutter,
-// KWin), which gives a window back only when asked to activate it.
+// KWin), which gives a window back only when asked to activate it. Like KWin, it keeps
+// the windows of every virtual desktop mapped.
 
 #include <QList>
 #include <QSet>
@@ -40,6 +41,9 @@ public:
         hidden = atom("_NET_WM_STATE_HIDDEN");
         activeWindow = atom("_NET_ACTIVE_WINDOW");
         supported = atom("_NET_SUPPORTED");
+        currentDesktop = atom("_NET_CURRENT_DESKTOP");
+        windowDesktop = atom("_NET_WM_DESKTOP");
+        setCardinal(root, currentDesktop, 0);
         const xcb_atom_t features[] = {netState, skipTaskbar, skipPager, above, hidden, activeWindow};
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, supported, XCB_ATOM_ATOM, 32,
                             std::size(features), features);
@@ -53,6 +57,7 @@ public:
     ~FakeWindowManager()
     {
         xcb_delete_property(c, root, supported);
+        xcb_delete_property(c, root, currentDesktop);
         xcb_flush(c);
         xcb_disconnect(c);
     }
@@ -109,6 +114,28 @@ public:
         xcb_flush(c);
     }
 
+    /// The user goes to another virtual desktop; the windows of the others stay mapped.
+    void showDesktop(uint32_t desktop)
+    {
+        setCardinal(root, currentDesktop, desktop);
+        xcb_flush(c);
+    }
+    [[nodiscard]] uint32_t desktopOf(xcb_window_t w) const
+    {
+        auto *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, windowDesktop, XCB_ATOM_CARDINAL, 0, 1),
+                                             nullptr);
+        uint32_t desktop = 0;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+            desktop = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        free(reply);
+        return desktop;
+    }
+    void putOnDesktop(xcb_window_t w, uint32_t desktop)
+    {
+        setCardinal(w, windowDesktop, desktop);
+        xcb_flush(c);
+    }
+
     /// Leaves windows unmapped until released: a busy window manager.
     bool holdMapping = false;
     void releaseMapping()
@@ -122,6 +149,8 @@ public:
     bool redirected = false;
     /// The windows asked to be activated, in turn.
     QList<xcb_window_t> activations;
+    /// How often a window was asked to go to another virtual desktop.
+    int desktopRequests = 0;
     /// The _NET_WM_STATE each window held when it asked to be mapped, last time.
     QHash<xcb_window_t, QList<xcb_atom_t>> statesAtMapping;
     xcb_atom_t skipTaskbar, skipPager, above, hidden;
@@ -147,6 +176,11 @@ private:
         return list;
     }
 
+    void setCardinal(xcb_window_t w, xcb_atom_t property, uint32_t value)
+    {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_CARDINAL, 32, 1, &value);
+    }
+
     void setIcccmState(xcb_window_t w, uint32_t state)
     {
         const uint32_t data[] = {state, XCB_WINDOW_NONE};
@@ -160,6 +194,12 @@ private:
         now.removeAll(hidden);
         setStates(w, now);
         setIcccmState(w, 1);
+        // A window comes up on the desktop shown.
+        auto *shown = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, root, currentDesktop, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        if (shown && xcb_get_property_value_length(shown) == 4)
+            setCardinal(w, windowDesktop, *static_cast<const uint32_t *>(xcb_get_property_value(shown)));
+        free(shown);
         xcb_map_window(c, w);
     }
 
@@ -216,6 +256,9 @@ private:
         if (m.type == activeWindow) {
             activations.append(m.window);
             unminimize(m.window);
+        } else if (m.type == windowDesktop) {
+            ++desktopRequests;
+            setCardinal(m.window, windowDesktop, data[0]);
         } else if (m.type == changeState && data[0] == 3) {
             minimize(m.window);
         } else if (m.type == netState) {
@@ -234,7 +277,7 @@ private:
     Minimising m_minimising;
     xcb_connection_t *c;
     xcb_window_t root;
-    xcb_atom_t wmState, changeState, netState, activeWindow, supported;
+    xcb_atom_t wmState, changeState, netState, activeWindow, supported, currentDesktop, windowDesktop;
     QSet<xcb_window_t> iconic;
     QSet<xcb_window_t> ownUnmaps;
     QList<xcb_window_t> held;

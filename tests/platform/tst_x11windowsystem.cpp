@@ -70,6 +70,7 @@ private Q_SLOTS:
     void minimisesAndRestores_data();
     void minimisesAndRestores();
     void activatesOnlyOnceShownAndOnlyTheLatestRequest();
+    void restoringMovesAWindowKeptOnAnotherDesktopOver();
 };
 
 void TestX11WindowSystem::initTestCase()
@@ -170,6 +171,36 @@ void TestX11WindowSystem::activatesOnlyOnceShownAndOnlyTheLatestRequest()
     d.wm.releaseMapping();
     QVERIFY(QTest::qWaitForWindowExposed(&info));
     QTRY_COMPARE(d.wm.activations, QList<xcb_window_t>{idOf(*d.main)});
+}
+
+void TestX11WindowSystem::restoringMovesAWindowKeptOnAnotherDesktopOver()
+{
+    Desktop d;
+    QVERIFY(d.showMain());
+    const xcb_window_t id = idOf(*d.main);
+    QCOMPARE(d.wm.desktopOf(id), 0u);
+
+    // The window stays mapped on the desktop left: nothing tells the program it is hidden.
+    d.wm.showDesktop(1);
+    d.wm.sync(qtConnection());
+    QVERIFY(!d.system->isApplicationMinimized());
+    d.system->restoreApplication();
+    QTRY_COMPARE(d.wm.desktopOf(id), 1u);
+    // The alarm restores at every tick: once there, no more requests.
+    for (int tick = 0; tick < 3; ++tick)
+        d.system->restoreApplication();
+    d.wm.sync(qtConnection());
+    QCOMPARE(d.wm.desktopRequests, 1);
+
+    // A window on every desktop stays so.
+    constexpr uint32_t everyDesktop = 0xFFFFFFFF;
+    d.wm.putOnDesktop(id, everyDesktop);
+    d.wm.showDesktop(0);
+    d.wm.sync(qtConnection());
+    d.system->restoreApplication();
+    d.wm.sync(qtConnection());
+    QCOMPARE(d.wm.desktopOf(id), everyDesktop);
+    QCOMPARE(d.wm.desktopRequests, 1);
 }
 
 // The test's own X server, so that its window manager is the only one.

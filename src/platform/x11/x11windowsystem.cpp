@@ -160,8 +160,16 @@ void X11WindowSystem::bringBackFromDesktop()
 {
     // Asking to be activated would be refused (focus stealing prevention) or would
     // take the keyboard from whatever the user is typing into.
+    // The desktop it is on is mended by moveToShownDesktop(), which follows every restore.
     leaveShowingDesktop(m_connection, *m_atoms);
-    if (const xcb_window_t id = windowOf(mainWindow()); id != XCB_WINDOW_NONE)
+}
+
+void X11WindowSystem::moveToShownDesktop()
+{
+    QWidget *main = mainWindow();
+    if (!main || !main->isVisible())
+        return;
+    if (const xcb_window_t id = windowOf(main); id != XCB_WINDOW_NONE)
         moveToCurrentDesktop(m_connection, *m_atoms, id);
 }
 

@@ -39,6 +39,7 @@ protected:
     void askToUnminimize() override;
     [[nodiscard]] bool reportedMinimized() const override;
     void bringBackFromDesktop() override;
+    void moveToShownDesktop() override;
     [[nodiscard]] bool activationWaitsForMapping() const override { return true; }
     void activate(QWidget *window) override;
 
