@@ -14,8 +14,7 @@ class MediaPlayer : public QObject
 {
     Q_OBJECT
 public:
-    /// Numbered as the program has always reported them (2 playing, 5 paused).
-    enum class Mode { NotReady = 0, Stopped, Playing, Recording, Seeking, Paused, Open };
+    enum class Mode { NotReady, Stopped, Playing, Paused };
     Q_ENUM(Mode)
 
     using QObject::QObject;
