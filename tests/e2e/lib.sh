@@ -25,6 +25,8 @@ wm_expected_name=
 tray_pid=
 sni_items=
 have_pulse=0
+clock_file=
+steered_clock=()
 
 lib_dir="$(dirname "${BASH_SOURCE[0]}")/lib"
 source "$lib_dir/checks.sh"

@@ -269,8 +269,8 @@ INI
 # Starts the named desktop for the program at the given path, and everything around it:
 # an X server with the window manager, tint2's notification area (unless E2E_NO_TRAY=1)
 # and a green backdrop; or a Wayland session with XWayland (KWin's with a StatusNotifier
-# host). Then PulseAudio with a null sink, and a copy of the program in a folder of its
-# own. A desktop that does not come up ends the script.
+# host). Then PulseAudio with a null sink, and the program in a folder of its own
+# (prepare_timer). A desktop that does not come up ends the script.
 #   start_desktop openbox|xfwm4|kwin_x11|mutter_x11|kwin_wayland|mutter_wayland|weston path/to/brisko-timer
 start_desktop() { # desktop, program
     desktop=$1
@@ -318,10 +318,7 @@ start_desktop() { # desktop, program
         *) echo "unknown E2E_DESKTOP: $desktop"; exit 2 ;;
     esac
     start_pulseaudio
-    app="$work/app"
-    mkdir -p "$app"
-    cp "$binary" "$app/brisko-timer"
-    settings="$app/Brisko-Timer.ini"
+    prepare_timer
 }
 
 # Pulse with a null sink, so the real player has somewhere to play; have_pulse says

@@ -8,21 +8,30 @@ skin_plate_x=94 skin_plate_y=122      # the name plate
 skin_body_x=94 skin_body_y=225        # the body below the play key, for a drag
 skin_beside_x=5 skin_beside_y=120     # outside the ellipse, at the middle's height
 
+# A copy of the program in a folder of its own, beside its settings file, and the
+# environment of a clock the script sets (steered_clock): libfaketime reads the time
+# from a file at every call, and it stands still until set_clock moves it. An alarm due
+# at once undoes a minimising within a tick, sooner than a busy machine may read the
+# window's state.
+prepare_timer() {
+    app="$work/app"
+    mkdir -p "$app"
+    cp "$binary" "$app/brisko-timer"
+    settings="$app/Brisko-Timer.ini"
+    clock_file=$work/clock
+    steered_clock=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+                   "FAKETIME_TIMESTAMP_FILE=$clock_file" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
 # A settings file that places the timer at 300, 200, so that no info window opens.
 place_timer() { printf '%s\r\n300\r\n200\r\n\r\n\r\n' "${1:-}" >"$settings"; }
-
-# A clock the script sets: libfaketime reads the time from a file at every call, and it
-# stands still until set_clock moves it. An alarm due at once undoes a minimising within
-# a tick, sooner than a busy machine may read the window's state. The file is replaced
-# whole, never read half written.
-set_clock() { printf '%s\n' "$1" >"$work/clock.new" && mv -f "$work/clock.new" "$work/clock"; }
+# The clock file is replaced whole, never read half written.
+set_clock() { printf '%s\n' "$1" >"$clock_file.new" && mv -f "$clock_file.new" "$clock_file"; }
 # A one-minute timer on the steered clock, standing still; alarm_due moves the clock past
 # the end of the minute.
 start_steered_timer() {
     local plain=("${timer_env[@]}") status=0
     set_clock "2024-03-05 10:20:30"
-    timer_env+=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-                "FAKETIME_TIMESTAMP_FILE=$work/clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1)
+    timer_env+=("${steered_clock[@]}")
     start_timer -t1 || status=$?
     timer_env=("${plain[@]}")
     return "$status"
