@@ -7,9 +7,10 @@
 #   E2E_DESKTOP=kwin_wayland tests/e2e/drag_probe.sh path/to/brisko-timer [DRAGS] [--compositor]
 # --compositor: the probe hands each drag to the window manager with its button, and only
 # the drags' ends count.
-# (lib.sh wants a program to copy; it is not started.)
+# (start_desktop wants a program to copy; it is not started.)
 here=$(dirname "$0")
-source "$here/lib.sh" "$1"
+source "$here/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 drags=${2:-20}
 mode=${3:-}
 log=$work/probe.log

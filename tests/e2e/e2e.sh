@@ -2,7 +2,8 @@
 # End-to-end: the built timer on a real X server with a window manager and a tray,
 # driven with xdotool and read through X properties and screenshots.
 #   tests/e2e/e2e.sh path/to/brisko-timer
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 
 # ---- first start: default place, ellipse, no taskbar entry, tray icon, info window ----
 start_timer
@@ -29,12 +30,12 @@ xdotool key Escape   # nothing activated by hand: Escape goes where the keyboard
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 check "...and the timer runs on" bash -c "kill -0 $timer_pid"
 # The info window has gone from the screen once the desktop shows where it was.
-check "outside the ellipse shows the desktop" wait_for 5 shows_desktop_at $((x + 5)) $((y + 120))
-check "inside the ellipse shows the skin" drawn_at $((x + 94)) $((y + 120))
+check "outside the ellipse shows the desktop" wait_for 5 shows_desktop_at $((x + skin_beside_x)) $((y + skin_beside_y))
+check "inside the ellipse shows the skin" drawn_at $((x + skin_middle_x)) $((y + skin_middle_y))
 
 # ---- dragging the body moves the window ----
-xdotool mousemove $((x + 94)) $((y + 225)) mousedown 1
-for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x + 94 + step * 10)) $((y + 225 + step * 5)); sleep 0.03; done
+xdotool mousemove $((x + skin_body_x)) $((y + skin_body_y)) mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x + skin_body_x + step * 10)) $((y + skin_body_y + step * 5)); sleep 0.03; done
 xdotool mouseup 1
 is_placed() { [[ "$(window_pos)" == "$1" ]]; }
 wait_for 5 is_placed "$((x + 100)) $((y + 50))"
@@ -51,8 +52,8 @@ check "dragging 100 x 50 moves the window 100 x 50 (moved $((x2 - x)) x $((y2 - 
 # compositor carries the pointer too: stopped, it would hold the drag back as well.
 if [[ -n "$wm_pid" ]]; then
     kill -STOP "$wm_pid"
-    xdotool mousemove $((x2 + 94)) $((y2 + 225)) mousedown 1
-    for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x2 + 94 + step * 10)) $((y2 + 225 + step * 5)); sleep 0.03; done
+    xdotool mousemove $((x2 + skin_body_x)) $((y2 + skin_body_y)) mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove $((x2 + skin_body_x + step * 10)) $((y2 + skin_body_y + step * 5)); sleep 0.03; done
     xdotool mouseup 1
     sleep 0.3   # the timer sees the button up while the window manager is still away
     kill -CONT "$wm_pid"
@@ -154,7 +155,7 @@ else
     xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
     # Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a
     # minimised window mapped, and mapping it again brings nothing back.
-    check "the minimise picture hides the window" wait_for 5 hidden_from_view
+    check "the minimise picture hides the window" wait_for 5 window_hidden
     alarm_due
     shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
     check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar

@@ -4,8 +4,10 @@
 # command; the time fields and text lines have names.
 #   tests/e2e/e2e_a11y.sh path/to/brisko-timer
 here=$(dirname "$0")
-source "$here/lib.sh" "$1"
+source "$here/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 source "$here/atspi.sh"
+start_accessibility_bus
 
 # A stopped clock keeps the count where the presses put it.
 timer_env+=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1

@@ -2,7 +2,8 @@
 # End-to-end: the parameters belong to the timer. Qt's own options (-geometry, -platform,
 # -style) change nothing, and --help or --version answer only as the only parameter.
 #   tests/e2e/e2e_commandline.sh path/to/brisko-timer
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 
 window_size() { xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}'; }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end: the egg on the desktop lib.sh started. Where a compositing manager runs,
+# End-to-end: the egg on the desktop start_desktop started. Where a compositing manager runs,
 # the window is translucent and the desktop shows around the egg; where none runs, the
 # X shape cuts it as before. Checked against a desktop window of one known colour.
 #   tests/e2e/e2e_compositor.sh path/to/brisko-timer
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 
 # A desktop window of a known colour: compositing managers paint their own backdrop over
 # the root window's.
@@ -28,12 +29,12 @@ fi
 # that KWin or mutter is nested in does (lib.sh's pixel_at reads it there).
 if [[ -z "${WAYLAND_DISPLAY:-}" ]] || on_desktop kwin_wayland mutter_wayland; then
     read -r x y < <(window_pos)
-    desktop_beside_egg() { [[ "$(pixel_at $((x + 5)) $((y + 120)))" == "#00FF00" ]]; }
+    desktop_beside_egg() { [[ "$(pixel_at $((x + skin_beside_x)) $((y + skin_beside_y)))" == "#00FF00" ]]; }
     # Up to its lower corner, which kwin's and mutter's shadows leave alone.
     desktop_below_egg() { [[ "$(pixel_at $((x + 22)) $((y + 236)))" == "#00FF00" ]]; }
     check "outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
     check "beside the lower keys shows the desktop" wait_for 5 desktop_below_egg
-    check "inside the ellipse shows the skin" drawn_at $((x + 94)) $((y + 120))
+    check "inside the ellipse shows the skin" drawn_at $((x + skin_middle_x)) $((y + skin_middle_y))
     [[ -n "${E2E_SHOTS:-}" ]] && import -window root "$E2E_SHOTS/compositor-${E2E_DESKTOP:-openbox}.png"
 else
     skip_check "the look on XWayland (no screenshot of the compositor here)"

@@ -2,7 +2,8 @@
 # End-to-end: the timer among other windows on a desktop with openbox and tint2. Keys go
 # to whatever window is active, as a person's keys do: nothing is activated by hand.
 #   tests/e2e/e2e_desktop.sh path/to/brisko-timer
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 
 info_window() { xdotool search --all --onlyvisible --pid "$timer_pid" --name '^Info$' 2>/dev/null | head -n1; }
 info_shown() { [[ -n "$(info_window)" ]]; }
@@ -122,7 +123,7 @@ check "Escape closes the info window" wait_for 5 no_info_window
 check "the timer has the keyboard again" wait_for 5 is_active
 check "...and still runs" timer_running
 xdotool key F12
-check "F12 minimises into the tray" wait_for 5 hidden_from_view
+check "F12 minimises into the tray" wait_for 5 window_hidden
 tray_click 1
 check "a left click on the icon brings the timer back" wait_for 5 window_shown
 check "...off the taskbar" has_state SKIP_TASKBAR
@@ -199,7 +200,7 @@ click_exit
 start_steered_timer
 first=$window
 xdotool windowminimize "$window"
-check "minimised by the window manager" wait_for 5 hidden_from_view
+check "minimised by the window manager" wait_for 5 window_hidden
 alarm_due
 check "the alarm brings it back" wait_for 5 window_shown
 check "...the same window" test "$first" = "$window"
@@ -212,14 +213,14 @@ other_program
 watch_window
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
 check "\"show desktop\" hides another program (the desktop shows in its place)" wait_for 5 shows_desktop_at 700 60
-timer_drawn() { local x y; read -r x y < <(window_pos) && drawn_at $((x + 94)) $((y + 120)); }
-not_hidden() { ! was_hidden && window_shown && timer_drawn; }
+timer_drawn() { local x y; read -r x y < <(window_pos) && drawn_at $((x + skin_middle_x)) $((y + skin_middle_y)); }
+not_hidden() { ! hidden_since_watch && window_shown && timer_drawn; }
 if on_desktop kwin_x11 kwin_wayland xfwm4; then
     # KWin leaves a window above the others and off the taskbar on the screen; xfwm4
     # leaves out windows off the taskbar.
     check "\"show desktop\" leaves the timer on the screen ($desktop leaves windows off the taskbar out)" not_hidden
 else
-    check "\"show desktop\" hides it" wait_for 5 was_hidden
+    check "\"show desktop\" hides it" wait_for 5 hidden_since_watch
     check "the alarm brings it back from \"show desktop\"" wait_for 5 window_shown
 fi
 forget_watched

@@ -5,8 +5,10 @@
 # long text lines. Read back through the accessibility bus, X and pixels.
 #   tests/e2e/e2e_input.sh path/to/brisko-timer
 here=$(dirname "$0")
-source "$here/lib.sh" "$1"
+source "$here/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 source "$here/atspi.sh"
+start_accessibility_bus
 
 # The clock stands at 10:20:30: typed target times have one right answer, and the
 # count shown stays what was set. Qt's timers run on the monotonic clock, which moves.
@@ -99,7 +101,7 @@ drag() { # button, from x, from y (on the screen): 100 right and 50 down in ten 
 presses() {
     timer_env=("${plain_env[@]}")
     start_placed
-    body=($((wx + 94)) $((wy + 225)))   # the timer's body, below the play key
+    body=($((wx + skin_body_x)) $((wy + skin_body_y)))   # the timer's body, below the play key
     stays_put "a tap on the timer's body leaves it in place" "$window" tap_at "${body[@]}"
     stays_put "a held left press without a move leaves the timer in place" "$window" press_hold 1 "${body[@]}"
     stays_put "a middle press on the timer leaves it in place" "$window" press_hold 2 "${body[@]}"

@@ -6,8 +6,10 @@
 # xdg-open of our own, first on the PATH, notes the addresses the timer opens.
 #   tests/e2e/e2e_language.sh path/to/brisko-timer
 here=$(dirname "$0")
-source "$here/lib.sh" "$1"
+source "$here/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 source "$here/atspi.sh"
+start_accessibility_bus
 
 opened=$work/opened
 mkdir -p "$work/bin"
@@ -70,7 +72,7 @@ speaks() {
     xdotool key Escape
     wait_for 5 no_info_window
 
-    if has_tray; then
+    if desktop_has_tray; then
         tray_click 3
         check "$label: the tray menu opens" wait_for 10 menu_open
         xdotool key "$exit_key"

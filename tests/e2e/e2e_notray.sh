@@ -4,7 +4,8 @@
 # notification area that comes later is taken up.
 #   tests/e2e/e2e_notray.sh path/to/brisko-timer
 export E2E_NO_TRAY=1
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 
 # tint2 as a taskbar only: it lists windows and holds no notification area.
 start_taskbar() {
@@ -20,7 +21,7 @@ RC
     wait_for 10 bash -c "xdotool search --class Tint2 >/dev/null 2>&1"
 }
 icon_in_tray() { [[ -n "$(tray_icon_centre)" ]]; }
-hidden_in_tray() { ! window_viewable && ! window_iconic; }
+hidden_in_tray() { ! window_mapped && ! window_iconic; }
 on_taskbar() { window_iconic && ! has_state SKIP_TASKBAR; }
 
 place_timer
@@ -48,15 +49,15 @@ xdotool key F12
 check "F12 now hides it into the tray" wait_for 5 hidden_in_tray
 read -r ix iy < <(tray_icon_centre)
 xdotool mousemove "$ix" "$iy" click 1
-check "the icon brings it back" wait_for 5 window_viewable
+check "the icon brings it back" wait_for 5 window_mapped
 
 # ---- the notification area goes away while the timer is hidden in it ----
 # Brought back from the tray, it may not have the keyboard (mutter does not hand it
 # over): a person clicks the timer first.
 # Mapped is not yet drawn in a Wayland session: a click before that goes to the desktop.
 read -r x y < <(window_pos)
-check "the timer is on the screen" wait_for 5 drawn_at $((x + 94)) $((y + 225))
-xdotool mousemove $((x + 94)) $((y + 225)) click 1
+check "the timer is on the screen" wait_for 5 drawn_at $((x + skin_body_x)) $((y + skin_body_y))
+xdotool mousemove $((x + skin_body_x)) $((y + skin_body_y)) click 1
 check "a click gives the timer the keyboard" wait_for 5 is_active
 xdotool key F12
 check "F12 hides it into the tray again" wait_for 5 hidden_in_tray

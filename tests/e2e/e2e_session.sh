@@ -2,7 +2,8 @@
 # End-to-end: the settings outlive every way the timer can end: a hang-up, a session
 # manager (xsm) asking for a save and ending the session, and the X server going away.
 #   tests/e2e/e2e_session.sh path/to/brisko-timer
-source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/lib.sh"
+start_desktop "${E2E_DESKTOP:-openbox}" "$1"
 
 # A first start with empty caches (fonts, GStreamer) on a busy machine takes longer.
 start() { timer_start_seconds=40 start_timer "$@"; }
@@ -27,9 +28,9 @@ drag_by() {
     local step start
     read -r x y < <(window_pos) || return 1
     start="$x $y"
-    xdotool mousemove $((x + 94)) $((y + 225)) mousedown 1
+    xdotool mousemove $((x + skin_body_x)) $((y + skin_body_y)) mousedown 1
     for step in 1 2 3 4 5; do
-        xdotool mousemove $((x + 94 + step * $1 / 5)) $((y + 225 + step * $2 / 5))
+        xdotool mousemove $((x + skin_body_x + step * $1 / 5)) $((y + skin_body_y + step * $2 / 5))
         sleep 0.03
     done
     xdotool mouseup 1

@@ -4,29 +4,23 @@
 # never tells it, and an alarm that reaches the user through a desktop notification
 # where the window may not come in front.
 #   tests/e2e/e2e_wayland.sh path/to/brisko-timer
-# Runs in the Wayland session lib.sh started (E2E_DESKTOP=kwin_wayland, mutter_wayland,
-# weston); on the default desktop it starts a weston of its own, nested in an X server
-# so that screenshots show what it shows.
-source "$(dirname "$0")/lib.sh" "$1"
+# Runs in the Wayland session E2E_DESKTOP names (kwin_wayland, mutter_wayland, weston);
+# on the default desktop in a weston, nested in an X server so that screenshots show what
+# it shows.
+source "$(dirname "$0")/lib.sh"
 here=$(dirname "$0")
 
 session=${E2E_DESKTOP:-openbox}
-if [[ -z "${WAYLAND_DISPLAY:-}" ]]; then
-    case "$session" in
-        openbox) session=weston ;;
-        kwin_wayland | mutter_wayland | weston) ;;
-        *) skip_script "needs a Wayland session, not $session" ;;
-    esac
-    compositor=${session%_wayland}
-    for tool in "$compositor" Xwayland; do
-        command -v "$tool" >/dev/null || skip_script "no $tool to run a Wayland session"
-    done
-    source "$here/wayland_sessions.sh"
-    start_wayland_session "$session" || { echo "FAIL: $session did not start"; exit 1; }
-    # The timer runs in that session from here on, not on lib.sh's X server, whose window
-    # manager is no longer looked after.
-    wm_pid=
-fi
+case "$session" in
+    openbox) session=weston ;;
+    kwin_wayland | mutter_wayland | weston) ;;
+    *) skip_script "needs a Wayland session, not $session" ;;
+esac
+compositor=${session%_wayland}
+for tool in "$compositor" Xwayland; do
+    command -v "$tool" >/dev/null || skip_script "no $tool to run a Wayland session"
+done
+start_desktop "$session" "$1"
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
     skip_script "Qt's Wayland platform is not installed"
 echo "session: $session, XWayland at $DISPLAY, Wayland at $WAYLAND_DISPLAY"
@@ -192,9 +186,9 @@ end_by() { # how
     case $1 in
         SIGTERM) kill -TERM "$timer_pid" ;;
         SIGHUP) kill -HUP "$timer_pid" ;;
-        Escape) native_click 94 122 && wait_for 5 grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/timer.log" &&
+        Escape) native_click $skin_plate_x $skin_plate_y && wait_for 5 grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/timer.log" &&
                 xdotool key Escape ;;
-        Exit) native_click 104 19 ;;
+        Exit) native_click $skin_exit_x $skin_exit_y ;;
     esac
 }
 ends=(SIGTERM SIGHUP)
@@ -238,7 +232,7 @@ check "native Wayland activation: the window shows" wait_for 10 native_shown
 if ((input_reaches_compositor)) && wait_for 10 egg_shown; then
     # The name plate under the display: no control there, so the click only gives the
     # timer the keyboard.
-    check "native Wayland activation: the user clicks the timer" native_click 94 122
+    check "native Wayland activation: the user clicks the timer" native_click $skin_plate_x $skin_plate_y
     xmessage -geometry 1024x768+0+0 "the user's other work" >/dev/null 2>&1 & cover=$!
     pids+=("$cover")
     covered() { park_pointer; screenshot "$work/shot.png" && ! egg_shown; }
@@ -302,10 +296,10 @@ no_notice_within_a_second() { ! wait_for 1 grep -q '"Notify"' "$notices"; }
 check "XWayland: no notification where the window comes in front" no_notice_within_a_second
 if [[ -n "${outer_display:-}" ]]; then
     read -r x y < <(window_pos)
-    desktop_beside_egg() { screenshot "$work/shot.png" && greenish "$(shot_pixel "$work/shot.png" $((x + 5)) $((y + 120)))"; }
+    desktop_beside_egg() { screenshot "$work/shot.png" && greenish "$(shot_pixel "$work/shot.png" $((x + skin_beside_x)) $((y + skin_beside_y)))"; }
     check "XWayland: outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
     cp "$work/shot.png" "${E2E_SHOTS:-$work}/wayland-xwayland.png" 2>/dev/null
-    skin_inside() { not_greenish "$(shot_pixel "$work/shot.png" $((x + 94)) $((y + 120)))"; }
+    skin_inside() { not_greenish "$(shot_pixel "$work/shot.png" $((x + skin_middle_x)) $((y + skin_middle_y)))"; }
     check "XWayland: inside the ellipse shows the skin" skin_inside
 else
     check "XWayland: a translucent window (32 bits deep)" bash -c "xwininfo -id $window | grep -q 'Depth: 32'"
@@ -325,9 +319,9 @@ if [[ "$session" == weston ]]; then
     start_timer
     if read -r tx ty < <(window_pos); then
         outer mousemove 1023 767 mousemove 0 0
-        outer mousemove $((tx + 94)) $((ty + 225)) mousedown 1
+        outer mousemove $((tx + skin_body_x)) $((ty + skin_body_y)) mousedown 1
         for step in 1 2 3 4 5 6 7 8 9 10; do
-            outer mousemove $((tx + 94 + step * 10)) $((ty + 225 + step * 5)) sleep 0.03
+            outer mousemove $((tx + skin_body_x + step * 10)) $((ty + skin_body_y + step * 5)) sleep 0.03
         done
         outer mouseup 1
         timer_at() { [[ "$(window_pos)" == "$1" ]]; }
