@@ -207,12 +207,17 @@ check "...the same window" test "$first" = "$window"
 check "...off the taskbar" has_state SKIP_TASKBAR
 check "...above the others" wait_for 5 has_state ABOVE
 # From here on the alarm rings: what hides the window lasts a tick, read from the X events.
-# "Show desktop" hides another program's window everywhere, read from the screen (KWin
-# keeps the windows it hides mapped): that shows it took effect.
+# That "show desktop" took effect is read from the window manager's own word, recorded as
+# it changes: the ringing timer ends it again within a tick (openbox), faster than a
+# screenshot can be sure to catch the desktop, and KWin keeps the windows it hides mapped.
 other_program
 watch_window
+showing="$work/showing-desktop.log"
+xprop -root -spy _NET_SHOWING_DESKTOP >"$showing" 2>&1 & pids+=($!)
+wait_for 5 test -s "$showing"   # the spy has read the state once
 wmctrl -k on   # "show desktop", as its key or panel button asks for it
-check "\"show desktop\" hides another program (the desktop shows in its place)" wait_for 5 shows_desktop_at 700 60
+check "\"show desktop\" takes effect (the window manager says it shows the desktop)" \
+    wait_for 5 grep -q '= 1' "$showing"
 timer_drawn() { local x y; read -r x y < <(window_pos) && drawn_at $((x + skin_middle_x)) $((y + skin_middle_y)); }
 not_hidden() { ! hidden_since_watch && window_shown && timer_drawn; }
 if on_desktop kwin_x11 kwin_wayland xfwm4; then
