@@ -10,17 +10,6 @@ info_shown() { [[ -n "$(info_window)" ]]; }
 no_info_window() { [[ -z "$(info_window)" ]]; }
 timer_running() { ! timer_gone; }
 info_active() { [[ -n "$info" ]] && is_active "$info"; }
-# A popup menu: a window of the timer on the screen that no window manager frames,
-# other than the tray icon.
-menu_open() {
-    local w icon
-    icon=$(xwininfo -root -tree | grep -A40 '"tint2"' | grep '"Brisko-Timer"' | awk '{print $1}')
-    for w in $(xdotool search --onlyvisible --pid "$timer_pid" 2>/dev/null); do
-        [[ "$(printf '0x%x' "$w")" == "$icon" ]] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
-}
 # Another program, which a click makes the active window. One opened before is closed
 # first: of two at one place, the click would go to the newer one and the check might
 # watch the older. (xmessage names no process on its window.)

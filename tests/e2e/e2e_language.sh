@@ -28,17 +28,6 @@ tray_click() { # button
     read -r x y < <(tray_icon_centre)
     [[ -n "$x" ]] && xdotool mousemove "$x" "$y" click "$1"
 }
-# A popup menu: a window of the timer on the screen that no window manager frames,
-# other than the tray icon. The accessibility bus does not show Qt's popup menus.
-menu_open() {
-    local w icon
-    icon=$(xwininfo -root -tree | grep -A40 '"tint2"' | grep '"Brisko-Timer"' | awk '{print $1}')
-    for w in $(xdotool search --onlyvisible --pid "$timer_pid" 2>/dev/null); do
-        [[ "$(printf '0x%x' "$w")" == "$icon" ]] && continue
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
-}
 last_opened() { [[ -s "$opened" && "$(tail -n1 "$opened")" == "$1" ]]; }
 # A click on the product's address in the info window, where a person clicks it.
 click_product_link() {

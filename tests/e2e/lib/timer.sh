@@ -183,3 +183,14 @@ hidden_since_watch() {
         || grep -Eq 'Iconic|Withdrawn|_NET_WM_STATE_HIDDEN|^WM_STATE: +not found' "$work/states.log" \
         || window_hidden
 }
+# A popup menu: a window of the timer on the screen that no window manager frames,
+# other than the tray icon. The accessibility bus does not show Qt's popup menus.
+menu_open() {
+    local w icon
+    icon=$(xwininfo -root -tree | grep -A40 '"tint2"' | grep '"Brisko-Timer"' | awk '{print $1}')
+    for w in $(xdotool search --onlyvisible --pid "$timer_pid" 2>/dev/null); do
+        [[ "$(printf '0x%x' "$w")" == "$icon" ]] && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
