@@ -156,10 +156,12 @@ void QtWindowSystem::activate(QWidget *window)
     window->activateWindow();
 }
 
-bool QtWindowSystem::startSystemMove(QWidget *window, QPoint)
+bool QtWindowSystem::startSystemMove(QWidget *window, QPoint, Qt::MouseButton button)
 {
+    // Window managers move windows with the left button; with another they may not
+    // stop when it comes up.
     QWindow *handle = window->windowHandle();
-    return handle && handle->startSystemMove();
+    return button == Qt::LeftButton && handle && handle->startSystemMove();
 }
 
 void QtWindowSystem::setTrayAvailable(bool available)

@@ -26,7 +26,7 @@ public:
     void setTopmost(QWidget *window, bool topmost) override;
     void flash(QWidget *window) override;
     void keepOffTaskbar(QWidget *window) override;
-    bool startSystemMove(QWidget *window, QPoint pointerPos) override;
+    bool startSystemMove(QWidget *window, QPoint pointerPos, Qt::MouseButton button) override;
     void setTrayAvailable(bool available) override;
     void minimizeApplication() override;
     void restoreApplication() override;

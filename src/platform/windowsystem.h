@@ -27,12 +27,12 @@ public:
     /// Keeps the window off taskbars and pagers. The main window needs no asking: the
     /// window system keeps it off whenever it is shown, restored, minimised or resized.
     virtual void keepOffTaskbar(QWidget *window) = 0;
-    /// Lets the window manager move the window with the pointer until the left button is
+    /// Lets the window manager move the window with the pointer until `button` is
     /// released; nothing moves when it is up already. `pointerPos` is the pointer's place
     /// on the screen that the window's present place belongs to: the window keeps its
     /// distance to it, wherever the pointer has gone since. False where no window manager
-    /// does it; the caller then moves by hand.
-    virtual bool startSystemMove(QWidget *window, QPoint pointerPos) = 0;
+    /// does it with that button; the caller then moves by hand.
+    virtual bool startSystemMove(QWidget *window, QPoint pointerPos, Qt::MouseButton button) = 0;
 
     /// Minimising hides the main window where a notification area holds the way back,
     /// and leaves it on the taskbar, minimised, where there is none. Told whenever that

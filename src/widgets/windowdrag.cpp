@@ -31,9 +31,9 @@ void WindowDrag::follow(platform::WindowSystem &windows, QWidget *source, QPoint
     m_window->move(globalPos - m_offset);
     if (!m_moving) {
         m_moving = true;
-        // The window manager moves a window only with the left button, and keeps moving
-        // it until that button comes up.
-        if (m_button == Qt::LeftButton && windows.startSystemMove(m_window, globalPos))
+        // The window manager, where it moves windows with this button, keeps moving it
+        // until that button comes up.
+        if (windows.startSystemMove(m_window, globalPos, m_button))
             m_source = nullptr;
     }
 }

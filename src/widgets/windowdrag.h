@@ -12,8 +12,8 @@ class WindowSystem;
 ///
 /// A press alone never moves the window: the drag begins once the pointer has moved past
 /// the drag distance with the pressed button still down, and ends when that button comes
-/// up. A left-button drag is handed to the window manager where it can do it; other
-/// buttons, and every drag where no window manager moves windows, are followed by hand.
+/// up. The drag is handed to the window manager where it moves windows with that
+/// button; elsewhere it is followed by hand.
 class WindowDrag
 {
 public:

@@ -124,11 +124,14 @@ presses() {
     stays_put "a right press on the info window leaves it in place" "$info" press_hold 3 "${background[@]}"
     stays_put "a middle press on an info text leaves the window in place" "$info" press_hold 2 "${text[@]}"
 
-    # Step by step by hand: on a busy display a move queued before the window's last step
-    # must not count that step twice. Exact everywhere: the fault this guards against is
-    # one step (10 x 5) ahead.
+    # Step by step: on a busy display a move queued before the window's last step must not
+    # count that step twice. Exact wherever it runs: the fault this guards against is one
+    # step (10 x 5) ahead. On XWayland the compositor moves the window; mutter does so
+    # only with the left button, and by hand XWayland itself hands over the pointer one
+    # step ahead now and then (drag_probe.sh shows it with a window of its own).
     drag 3 "${background[@]}"
-    check "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
+    check_unless mutter_wayland "only a left-button move is the compositor's, and XWayland reports the pointer off while a window moves itself" \
+        "a right-button drag moves the info window 100 x 50, the grabbed point under the pointer" \
         wait_for 5 is_at "$info" "$((ix + 100)) $((iy + 50))"
     is_at "$info" "$((ix + 100)) $((iy + 50))" ||
         echo "(the drag began at $ix $iy and ended at $(pos_of "$info"))"

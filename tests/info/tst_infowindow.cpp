@@ -365,32 +365,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<Qt::MouseButton>("button");
-        QTest::addColumn<bool>("windowManagerMoves");
+        QTest::addColumn<Qt::MouseButtons>("windowManagerMovesWith");
         QTest::addColumn<QPoint>("expected");
         QTest::addColumn<int>("systemMoves");
-        const QPoint moved(315, 181);
-        const QPoint stays = centred();
-        QTest::newRow("background by hand") << u"backgroundPicture"_s << Qt::LeftButton << false << moved << 1;
-        QTest::newRow("text by hand") << u"step1Line1"_s << Qt::LeftButton << false << moved << 1;
-        // The window catches up with the pointer before the window manager takes over.
+        // The window catches up with the pointer at the drag distance; a window manager
+        // that takes the move over then moves it (here: not at all), else it follows the
+        // pointer by hand.
+        const QPoint byHand(320, 186);
+        const QPoint byWindowManager(315, 181);
+        const Qt::MouseButtons none = Qt::NoButton;
+        const Qt::MouseButtons left = Qt::LeftButton;
+        const Qt::MouseButtons any = Qt::AllButtons;
+        QTest::newRow("background by hand") << u"backgroundPicture"_s << Qt::LeftButton << none << byHand << 1;
+        QTest::newRow("text by hand") << u"step1Line1"_s << Qt::LeftButton << none << byHand << 1;
         QTest::newRow("background by the window manager")
-            << u"backgroundPicture"_s << Qt::LeftButton << true << moved << 1;
-        // The window manager moves with the left button only: other buttons by hand.
-        QTest::newRow("background, right button")
-            << u"backgroundPicture"_s << Qt::RightButton << true << moved << 0;
-        QTest::newRow("text, middle button")
-            << u"step1Line1"_s << Qt::MiddleButton << true << moved << 0;
-        QTest::newRow("link does not drag") << u"productLink"_s << Qt::LeftButton << false << stays << 0;
+            << u"backgroundPicture"_s << Qt::LeftButton << left << byWindowManager << 1;
+        QTest::newRow("background, right button, window manager moves with the left")
+            << u"backgroundPicture"_s << Qt::RightButton << left << byHand << 1;
+        QTest::newRow("text, middle button, window manager moves with the left")
+            << u"step1Line1"_s << Qt::MiddleButton << left << byHand << 1;
+        QTest::newRow("background, right button, window manager moves with any")
+            << u"backgroundPicture"_s << Qt::RightButton << any << byWindowManager << 1;
+        QTest::newRow("link does not drag") << u"productLink"_s << Qt::LeftButton << none << centred() << 0;
     }
 
     void dragMovesTheWindow()
     {
         QFETCH(QString, source);
         QFETCH(Qt::MouseButton, button);
-        QFETCH(bool, windowManagerMoves);
+        QFETCH(Qt::MouseButtons, windowManagerMovesWith);
         QFETCH(QPoint, expected);
         QFETCH(int, systemMoves);
-        m_windows->systemMoveWorks = windowManagerMoves;
+        m_windows->systemMoveWorks = windowManagerMovesWith != Qt::NoButton;
+        m_windows->systemMoveButtons = windowManagerMovesWith;
         InfoWindow *window = open(QStringLiteral("English"));
         QWidget *from = child(window, source);
         const QPoint start = inWindow(from, QPoint(4, 4));
@@ -398,8 +405,12 @@ private Q_SLOTS:
 
         QTest::mousePress(window->windowHandle(), button, {}, start);
         QTest::mouseMove(window->windowHandle(), start + QPoint(30, 20));
-        // The pointer is back over the same spot of the window if it followed.
-        const QPoint end = expected == centred() ? start + QPoint(30, 20) : start;
+        // 5 x 5 further, in the window's places: the window has moved on with the pointer
+        // (if it followed) since the move above.
+        const QPoint before = window->pos();
+        QTest::mouseMove(window->windowHandle(), start + QPoint(5, 5));
+        // Released where the pointer is on the screen, which the window may have moved under.
+        const QPoint end = start + QPoint(5, 5) - (window->pos() - before);
         QTest::mouseRelease(window->windowHandle(), button, {}, end);
         QCOMPARE(window->pos(), expected);
         QCOMPARE(m_windows->systemMoves, systemMoves);

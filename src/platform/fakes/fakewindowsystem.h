@@ -20,12 +20,12 @@ public:
     }
     void flash(QWidget *) override { ++flashes; }
     void keepOffTaskbar(QWidget *) override { ++offTaskbarCalls; }
-    bool startSystemMove(QWidget *window, QPoint pointerPos) override
+    bool startSystemMove(QWidget *window, QPoint pointerPos, Qt::MouseButton button) override
     {
         ++systemMoves;
         systemMoveFrom = pointerPos;
         systemMoveWindowAt = window->pos();
-        return systemMoveWorks;
+        return systemMoveWorks && (systemMoveButtons & button);
     }
     void setTrayAvailable(bool available) override { trayAvailable = available; }
     /// Into the tray while there is one, else minimised where the taskbar shows it.
@@ -81,11 +81,14 @@ public:
     QList<bool> topmostCalls;
     int flashes = 0;
     int offTaskbarCalls = 0;
+    /// The moves asked of the window manager, taken or not.
     int systemMoves = 0;
     /// The pointer's place and the window's place when the last system move began.
     QPoint systemMoveFrom;
     QPoint systemMoveWindowAt;
     bool systemMoveWorks = false;
+    /// The buttons the window manager moves windows with, where it moves them.
+    Qt::MouseButtons systemMoveButtons = Qt::LeftButton;
     bool minimized = false;
     bool trayAvailable = true;
     bool onTaskbar = false;

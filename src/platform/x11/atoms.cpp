@@ -17,6 +17,8 @@ Atoms Atoms::intern(xcb_connection_t *c)
         {&atoms.above, "_NET_WM_STATE_ABOVE"},
         {&atoms.hidden, "_NET_WM_STATE_HIDDEN"},
         {&atoms.supported, "_NET_SUPPORTED"},
+        {&atoms.supportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+        {&atoms.wmName, "_NET_WM_NAME"},
         {&atoms.activeWindow, "_NET_ACTIVE_WINDOW"},
         {&atoms.currentDesktop, "_NET_CURRENT_DESKTOP"},
         {&atoms.windowDesktop, "_NET_WM_DESKTOP"},

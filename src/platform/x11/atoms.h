@@ -15,6 +15,8 @@ struct Atoms
     xcb_atom_t above = XCB_ATOM_NONE;
     xcb_atom_t hidden = XCB_ATOM_NONE;
     xcb_atom_t supported = XCB_ATOM_NONE;
+    xcb_atom_t supportingWmCheck = XCB_ATOM_NONE;
+    xcb_atom_t wmName = XCB_ATOM_NONE;
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
     xcb_atom_t currentDesktop = XCB_ATOM_NONE;
     xcb_atom_t windowDesktop = XCB_ATOM_NONE;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -164,6 +165,28 @@ bool windowManagerSupports(xcb_connection_t *c, const Atoms &atoms, xcb_atom_t f
     return atomListHolds(c, rootWindow(c), atoms.supported, feature, 4096);
 }
 
+QByteArray windowManagerName(xcb_connection_t *c, const Atoms &atoms)
+{
+    // The window manager names itself on a window of its own, which the root names.
+    auto *check = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootWindow(c), atoms.supportingWmCheck, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t id = XCB_WINDOW_NONE;
+    if (check && check->format == 32 && xcb_get_property_value_length(check) == 4)
+        id = *static_cast<const xcb_window_t *>(xcb_get_property_value(check));
+    free(check);
+    if (id == XCB_WINDOW_NONE || atoms.wmName == XCB_ATOM_NONE)
+        return {};
+    auto *name = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atoms.wmName, atoms.utf8String, 0, 64), nullptr);
+    QByteArray text;
+    if (name && name->format == 8)
+        text = QByteArray(static_cast<const char *>(xcb_get_property_value(name)),
+                          xcb_get_property_value_length(name));
+    free(name);
+    return text;
+}
+
 bool isMapped(xcb_connection_t *c, xcb_window_t id)
 {
     auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
@@ -252,13 +275,29 @@ bool compositorRuns(xcb_connection_t *c)
     return owned;
 }
 
+bool serverIsXWayland(xcb_connection_t *c)
+{
+    static constexpr char name[] = "XWAYLAND";
+    xcb_query_extension_reply_t *reply = xcb_query_extension_reply(
+        c, xcb_query_extension(c, sizeof name - 1, name), nullptr);
+    const bool present = reply && reply->present;
+    free(reply);
+    if (present)
+        return true;
+    // Older XWayland servers have no such extension; their outputs bear the name.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen *screen) {
+        return screen->name().startsWith(QLatin1StringView(name));
+    });
+}
+
 std::optional<PointerNow> pointerNow(xcb_connection_t *c)
 {
     xcb_query_pointer_reply_t *reply =
         xcb_query_pointer_reply(c, xcb_query_pointer(c, rootWindow(c)), nullptr);
     if (!reply)
         return std::nullopt;
-    const PointerNow pointer{QPoint(reply->root_x, reply->root_y), (reply->mask & XCB_BUTTON_MASK_1) != 0};
+    const PointerNow pointer{QPoint(reply->root_x, reply->root_y), reply->mask};
     free(reply);
     return pointer;
 }

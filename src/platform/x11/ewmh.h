@@ -5,6 +5,7 @@
 
 #include "atoms.h"
 
+#include <QByteArray>
 #include <QPoint>
 
 #include <array>
@@ -39,6 +40,9 @@ void writeStateProperty(xcb_connection_t *c, const Atoms &atoms, xcb_window_t id
 [[nodiscard]] bool managedByWindowManager(xcb_connection_t *c, const Atoms &atoms, xcb_window_t id);
 /// Whether the running window manager lists `feature` among those it supports.
 [[nodiscard]] bool windowManagerSupports(xcb_connection_t *c, const Atoms &atoms, xcb_atom_t feature);
+/// The name the running window manager gives itself ("KWin", "Mutter"); empty where
+/// none says.
+[[nodiscard]] QByteArray windowManagerName(xcb_connection_t *c, const Atoms &atoms);
 [[nodiscard]] bool isMapped(xcb_connection_t *c, xcb_window_t id);
 
 /// Asks the window manager to activate a mapped window: raise it, give it the keyboard,
@@ -65,12 +69,21 @@ void nameDesktopFile(xcb_connection_t *c, const Atoms &atoms, xcb_window_t id);
 /// Whether a compositing manager draws the screen the program runs on: it owns the
 /// selection _NET_WM_CM_S<screen>.
 [[nodiscard]] bool compositorRuns(xcb_connection_t *c);
+/// Whether the X server is XWayland, a Wayland compositor's X server: it announces
+/// itself with an extension of that name, or names its outputs so.
+[[nodiscard]] bool serverIsXWayland(xcb_connection_t *c);
 
 /// The pointer as the X server has it now, not as the event queue last told.
 struct PointerNow
 {
     QPoint place;
-    bool leftDown = false;
+    /// The buttons held down, as X's key-and-button mask has them.
+    uint16_t buttons = 0;
+    /// Whether the button numbered as X numbers them (1 left, 2 middle, 3 right) is down.
+    [[nodiscard]] bool isDown(uint8_t button) const
+    {
+        return button >= 1 && button <= 5 && (buttons & (XCB_BUTTON_MASK_1 << (button - 1))) != 0;
+    }
 };
 [[nodiscard]] std::optional<PointerNow> pointerNow(xcb_connection_t *c);
 /// Where the window's top-left corner is on the screen now, as the X server has it.

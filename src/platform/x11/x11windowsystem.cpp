@@ -17,6 +17,7 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::create()
 X11WindowSystem::X11WindowSystem(xcb_connection_t *connection)
     : m_connection(connection)
     , m_atoms(std::make_unique<const Atoms>(Atoms::intern(connection)))
+    , m_onXWayland(serverIsXWayland(connection))
 {
 }
 
@@ -127,11 +128,29 @@ void X11WindowSystem::setOnTaskbar(bool onTaskbar)
     xcb_flush(m_connection);
 }
 
-bool X11WindowSystem::startSystemMove(QWidget *window, QPoint pointerPos)
+bool X11WindowSystem::startSystemMove(QWidget *window, QPoint pointerPos, Qt::MouseButton button)
 {
+    // On an X server of its own a drag by hand is exact, and window managers move with
+    // the left button; on XWayland only the compositor knows where the pointer is.
+    uint8_t index = 0;
+    switch (button) {
+    case Qt::LeftButton: index = XCB_BUTTON_INDEX_1; break;
+    case Qt::MiddleButton: index = XCB_BUTTON_INDEX_2; break;
+    case Qt::RightButton: index = XCB_BUTTON_INDEX_3; break;
+    default: return false;
+    }
     if (!window->windowHandle())
         return false;
-    return handOverMove(m_connection, *m_atoms, window, pointerPos, m_moveHandover);
+    // Mutter ends a move when the left button comes up, and another only on a click;
+    // while it moves, XWayland hears nothing of the pointer, so the program cannot end it.
+    if (index != XCB_BUTTON_INDEX_1) {
+        if (!m_onXWayland)
+            return false;
+        const QByteArray manager = windowManagerName(m_connection, *m_atoms);
+        if (manager == "Mutter" || manager == "GNOME Shell")
+            return false;
+    }
+    return handOverMove(m_connection, *m_atoms, window, pointerPos, index, m_moveHandover);
 }
 
 void X11WindowSystem::askToUnminimize()

@@ -29,7 +29,7 @@ public:
 
     void setTopmost(QWidget *window, bool topmost) override;
     void flash(QWidget *window) override;
-    bool startSystemMove(QWidget *window, QPoint pointerPos) override;
+    bool startSystemMove(QWidget *window, QPoint pointerPos, Qt::MouseButton button) override;
     [[nodiscard]] bool hasCompositor() const override;
 
 protected:
@@ -60,6 +60,9 @@ private:
     QHash<const QWidget *, Announced> m_announced;
     /// Holds the watches on the windows' ends, which go with it.
     QObject m_watches;
+    /// On XWayland a window that moves itself under the pointer gets pointer places from
+    /// before its last step now and then: every drag goes to the window manager there.
+    bool m_onXWayland;
     /// Watches the last move handed to the window manager until its button comes up.
     QPointer<QObject> m_moveHandover;
 };
