@@ -247,6 +247,19 @@ line_picture() { # left, top, width, height (in the window) -> a hash of the pix
     DISPLAY=${outer_display:-$DISPLAY} import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" \
         -depth 8 "rgb:$work/line.rgb" 2>/dev/null && md5sum <"$work/line.rgb" | cut -d' ' -f1
 }
+# The picture once it holds still: a window manager may still be fading the window in
+# (mutter does, and slowly on a busy machine). Two reads in a row agree, within seconds.
+settled_line_picture() { # left, top, width, height -> a hash of the pixels
+    local last now deadline=$((SECONDS + 5))
+    last=$(line_picture "$@") || return 1
+    while ((SECONDS < deadline)); do
+        sleep 0.2
+        now=$(line_picture "$@") || return 1
+        [[ "$now" == "$last" ]] && { echo "$now"; return 0; }
+        last=$now
+    done
+    return 1
+}
 line_has_text() { # left, top, width, height
     DISPLAY=${outer_display:-$DISPLAY} import -window root -crop "$3x$4+$((wx + $1))+$((wy + $2))" \
         "$work/line.png" 2>/dev/null || return 1
@@ -264,7 +277,7 @@ long_lines() {
         start_placed -t5 "-s${long_text}_the_price_$end"
         # Two blank lines would look the same too: both must show text.
         wait_for 5 line_has_text 44 74 100 10 && wait_for 5 line_has_text 44 85 100 11 && shown=$((shown + 1))
-        pictures+=("$(line_picture 44 74 100 10)" "$(line_picture 44 85 100 11)")
+        pictures+=("$(settled_line_picture 44 74 100 10)" "$(settled_line_picture 44 85 100 11)")
         end_timer
     done
     sound=
