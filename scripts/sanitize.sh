@@ -30,12 +30,13 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure --timeout 600 --parallel "$(nproc)" \
     -E '^e2e|^tst_x11windowsystem$|^tst_stoppedprocess$' "$@"
-# The stopped and continued program without the leak check at its exit: there
-# LeakSanitizer's own tracer crashes now and then (signal 11 in the tracer, no report),
-# a fault not yet found. The address and undefined-behaviour checks stay on, and the
-# program's exits in e2e.sh below keep the leak check.
-echo "==> The stopped program, without the leak check at its exit"
-ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
+# The stopped and continued program, whose exit LeakSanitizer checks without taking
+# thread-local storage for roots: clang 14's LeakSanitizer records a bogus dynamic TLS
+# range on glibc 2.36 now and then ("DTLS 11 at 0x123d-0x8000233f" with log_threads=1)
+# and its tracer crashes scanning it. Without these roots a leak is still found; memory
+# reachable only from TLS would be reported as one.
+echo "==> The stopped program, its leak check without TLS roots"
+LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" \
     ctest --test-dir build-asan --output-on-failure --timeout 600 -R '^tst_stoppedprocess$' "$@"
 # On a real X server, without strict string checks, as e2e.sh below and for its reason.
 echo "==> The X11 window system's test on an X server of its own"
