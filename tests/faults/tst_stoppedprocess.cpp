@@ -1,5 +1,6 @@
-// The built program stopped with SIGSTOP for five seconds and continued: it goes on
-// working, and a SIGTERM afterwards still closes it the ordinary way, settings and all.
+// The built program stopped with SIGSTOP while its wall clock moves on 40 seconds, then
+// continued: it goes on working, and a SIGTERM afterwards still closes it the ordinary
+// way, settings and all. The clock is libfaketime's, read from a file at every call.
 #include "settingsfile.h"
 
 #include <QDir>
@@ -8,9 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +39,26 @@ bool catchesSigterm(qint64 pid)
     return false;
 }
 
+/// Whether the process has the library mapped.
+bool hasLoaded(qint64 pid, const char *library)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+/// Sets the clock that libfaketime reads; replaced whole, never read half written.
+bool setClock(const QString &file, const char *time)
+{
+    QFile next(file + QStringLiteral(".new"));
+    if (!next.open(QIODevice::WriteOnly) || next.write(time) < 0)
+        return false;
+    next.close();
+    return std::rename(QFile::encodeName(next.fileName()).constData(),
+                       QFile::encodeName(file).constData()) == 0;
+}
+
+constexpr char fakeTimeLibrary[] = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
 } // namespace
 
 class TestStoppedProcess : public QObject
@@ -56,7 +77,16 @@ void TestStoppedProcess::shouldWorkOnAfterBeingStoppedAndClose()
     QVERIFY(QFile::copy(QStringLiteral(BRISKO_TIMER_EXECUTABLE), program));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
 
+    QVERIFY2(QFile::exists(QLatin1StringView(fakeTimeLibrary)), "libfaketime is not installed");
+    const QString clock = dir.filePath(QStringLiteral("clock"));
+    QVERIFY(setClock(clock, "2024-03-05 10:20:00\n"));
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QLatin1StringView(fakeTimeLibrary));
+    env.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), clock);
+    env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
@@ -68,10 +98,13 @@ void TestStoppedProcess::shouldWorkOnAfterBeingStoppedAndClose()
     const qint64 pid = timer.processId();
     QVERIFY2(QTest::qWaitFor([pid] { return catchesSigterm(pid); }, 10000), "start-up never finished");
 
+    QVERIFY2(hasLoaded(pid, "libfaketime"), "the program does not run on the steered clock");
+
     QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
     QVERIFY(QTest::qWaitFor([pid] { return processState(pid) == 'T'; }, 5000));
-    // The fault itself: five seconds in which the program gets no time at all.
-    QThread::sleep(5);
+    // The fault itself: 40 seconds of the one-minute count pass while the program gets
+    // no time at all.
+    QVERIFY(setClock(clock, "2024-03-05 10:20:40\n"));
     QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
     QVERIFY(QTest::qWaitFor([pid] { return processState(pid) != 'T'; }, 5000));
     QCOMPARE(timer.state(), QProcess::Running);
