@@ -39,7 +39,7 @@ ProcessMediaPlayer::~ProcessMediaPlayer()
 {
     close();
     // Retired children that have not ended yet end now.
-    for (SoundChild *child : findChildren<SoundChild *>(Qt::FindDirectChildrenOnly)) {
+    for (QProcess *child : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
         child->disconnect(this);
         child->kill();
         child->waitForFinished(1000);
