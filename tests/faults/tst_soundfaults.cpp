@@ -123,9 +123,10 @@ void TestSoundFaults::shouldPlayOrReportAndKeepCounting_data()
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<Player>("playerKind");
 
-    for (const auto &[player, where] : {std::pair{Player::InProcess, ""}, std::pair{Player::InChild, ", in a child"}}) {
-        const auto row = [where](const char *name) -> QTestData & {
-            return QTest::newRow(qPrintable(QLatin1StringView(name) + QLatin1StringView(where)));
+    for (const Player player : {Player::InProcess, Player::InChild}) {
+        const auto row = [player](const char *name) -> QTestData & {
+            const QLatin1StringView where(player == Player::InChild ? ", in a child" : "");
+            return QTest::newRow(qPrintable(QLatin1StringView(name) + where));
         };
         row("a good sound") << path(QStringLiteral("tone.wav")) << Entry::Drop << Outcome::Played << player;
         row("fifo") << path(QStringLiteral("pipe.mp3")) << Entry::Drop << Outcome::Reported << player;
