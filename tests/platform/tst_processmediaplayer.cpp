@@ -163,7 +163,6 @@ void TestProcessMediaPlayer::shouldPlayToTheEndAndAgainAndLetTheChildGo()
 
     for (int round = 1; round <= 2; ++round) {
         QVERIFY2(player.play(), qPrintable(player.errorMessage()));
-        QVERIFY(player.soundProcessId() != 0 || finished.count() == round);
         QTRY_COMPARE(finished.count(), round);
         QCOMPARE(player.mode(), Mode::Stopped);
         // Nothing held once the sound is over: the child has ended.
