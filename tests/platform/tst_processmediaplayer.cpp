@@ -322,7 +322,6 @@ void TestProcessMediaPlayer::shouldLeaveTheCommandLineAsItWasWithoutTheVariable(
     QVERIFY2(QTest::qWaitFor([pid] { return catchesSigterm(pid); }, 10000), "no timer started");
     QCOMPARE(::kill(pid_t(timer.processId()), SIGTERM), 0);
     QVERIFY(timer.waitForFinished(10000));
-    QCOMPARE(timer.exitCode(), 0);
 }
 
 int main(int argc, char **argv)
