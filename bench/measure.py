@@ -4,9 +4,10 @@ with openbox and tint2 and a PulseAudio null sink. Every figure is the median of
 runs, printed next to the floor's, and so are the bound program's: the least a Qt window
 with a fixed 300 ms tick can cost. The timer runs twice: without a sound file, and with a
 remembered MP3, as most users start it. Then the alarm itself: from the alarm step to the
-first sound at the sound server, and the memory once the sound has played.
+first sound at the sound server, the memory once the sound has played, and in a new count
+after it; and a hundred alarms in a row on a clock that libfaketime moves on.
 
-    bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3] [--hours 4]
+    bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3] [--alarms 100] [--hours 4]
 
 Last, hours of counting pass on a clock that libfaketime makes run faster: the resident
 memory at their start and end, and the wake-ups per counted minute.
@@ -38,6 +39,24 @@ def proc_field(pid, path, key):
             if line.startswith(key):
                 return int(line.split()[1])
     return 0
+
+
+def rss_mb(pid):
+    """Resident memory of the process and its children (the sound process, while there is
+    one), in MB."""
+    total = proc_field(pid, "smaps_rollup", "Rss:")
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                children = f.read().split()
+        except FileNotFoundError:
+            continue
+        for child in children:
+            try:
+                total += rss_mb(int(child)) * 1024.0
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+    return total / 1024.0
 
 
 def cpu_ms(pid):
@@ -110,7 +129,7 @@ def one_run(cmd, name, env, cwd, cpu_seconds):
     try:
         startup = until_mapped(start, name, env)
         time.sleep(max(0.0, 5.0 - (time.perf_counter() - start)))
-        rss = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
+        rss = rss_mb(proc.pid)
         pss = proc_field(proc.pid, "smaps_rollup", "Pss:") / 1024.0
         count = threads(proc.pid)
         cpu0 = cpu_ms(proc.pid)
@@ -162,28 +181,48 @@ def main_window(pid, display):
     return None
 
 
+def click_plus(window, env, button="plus1"):
+    """Clicks +1 (or +5) on the window: a new count, and the sound stops."""
+    x, y = {"plus1": (141, 207), "plus5": (150, 160)}[button]
+    # A picture button takes a press once the pointer has lit it.
+    subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "sleep", "0.1",
+                    "click", "1"], env=env, check=True)
+
+
+def is_above(window, env):
+    return "_NET_WM_STATE_ABOVE" in subprocess.run(
+        ["xprop", "-id", window, "_NET_WM_STATE"], env=env, capture_output=True, text=True).stdout
+
+
+def wait_for_window(proc, env, start):
+    window = None
+    while window is None:
+        if time.perf_counter() - start > 20:
+            raise RuntimeError("the timer never mapped")
+        window = main_window(proc.pid, env["DISPLAY"])
+        time.sleep(0.05)
+    return window
+
+
 def alarm_run(timer, env, cwd, sound):
     """The timer counts a minute down with the remembered MP3. Returns the milliseconds from
     the alarm step (the window turns topmost) to the first sound at the sound server, the
-    resident memory 10 s after the alarm step, and the threads then."""
+    resident memory 10 s after the alarm step, and the threads then; then +1 starts a new
+    count, and the resident memory 15 s later (the sound held after the stop is let go after
+    10) against the memory while counting before the alarm."""
     start = time.perf_counter()
     proc = subprocess.Popen([timer, "-t1"], cwd=cwd, env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = None
-        while window is None:
-            if time.perf_counter() - start > 20:
-                raise RuntimeError("the timer never mapped")
-            window = main_window(proc.pid, env["DISPLAY"])
-            time.sleep(0.05)
+        window = wait_for_window(proc, env, start)
+        time.sleep(max(0.0, 50.0 - (time.perf_counter() - start)))
+        counting = rss_mb(proc.pid)
         time.sleep(max(0.0, 55.0 - (time.perf_counter() - start)))
         if sound:
             sound.arm()
         alarm = None
         while alarm is None:
-            state = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=env,
-                                   capture_output=True, text=True).stdout
-            if "_NET_WM_STATE_ABOVE" in state:
+            if is_above(window, env):
                 alarm = time.perf_counter()
             elif time.perf_counter() - start > 75:
                 raise RuntimeError("no alarm")
@@ -191,11 +230,62 @@ def alarm_run(timer, env, cwd, sound):
                 time.sleep(0.002)
         time.sleep(10.0)
         latency = (sound.at - alarm) * 1000.0 if sound and sound.at else float("nan")
-        rss = proc_field(proc.pid, "smaps_rollup", "Rss:") / 1024.0
+        rss = rss_mb(proc.pid)
         count = threads(proc.pid)
+        click_plus(window, env)
+        time.sleep(15.0)
+        after = rss_mb(proc.pid)
     finally:
         stop(proc)
-    return {"sound_ms": latency, "rss_mb": rss, "threads": count}
+    return {"sound_ms": latency, "rss_mb": rss, "threads": count, "counting_mb": counting,
+            "after_mb": after}
+
+
+def many_alarms_run(timer, env, cwd, alarms, work):
+    """The timer rings `alarms` times in a row on a wall clock that libfaketime moves on by
+    a minute each time: 1.5 s before zero (where the sound is made ready), then past zero;
+    +1 starts the next minute. Returns the resident memory while counting to the first
+    alarm, and in a new count after the first and after the last, each measured once the
+    sound has been let go (10 s after the stop)."""
+    clock_file = os.path.join(work, "clock")
+    clock = [1709634030.0]  # 2024-03-05 10:20:30 UTC
+
+    def set_clock(at):
+        with open(clock_file + ".new", "w") as f:
+            f.write(time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(at)) + "\n")
+        os.replace(clock_file + ".new", clock_file)
+
+    set_clock(clock[0])
+    env = dict(env, TZ="UTC", LD_PRELOAD=FAKETIME_LIB, FAKETIME_TIMESTAMP_FILE=clock_file,
+               FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1")
+    start = time.perf_counter()
+    proc = subprocess.Popen([timer, "-t1"], cwd=cwd, env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    memory = {}
+    try:
+        window = wait_for_window(proc, env, start)
+        time.sleep(3.0)
+        memory["before_mb"] = rss_mb(proc.pid)
+        for ring in range(1, alarms + 1):
+            set_clock(clock[0] + 58.5)
+            time.sleep(0.5)
+            clock[0] += 61
+            set_clock(clock[0])
+            deadline = time.perf_counter() + 30
+            while not is_above(window, env):
+                if time.perf_counter() > deadline:
+                    raise RuntimeError(f"alarm {ring} never came")
+                time.sleep(0.01)
+            time.sleep(0.5)  # it sounds
+            click_plus(window, env)
+            while is_above(window, env):
+                time.sleep(0.01)
+            if ring in (1, alarms):
+                time.sleep(11.0)
+                memory["first_mb" if ring == 1 else "last_mb"] = rss_mb(proc.pid)
+    finally:
+        stop(proc)
+    return memory
 
 
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
@@ -264,6 +354,8 @@ def main():
     parser.add_argument("--startup-runs", type=int, default=15,
                         help="further start-ups of each program, for the start-up median")
     parser.add_argument("--alarm-runs", type=int, default=3)
+    parser.add_argument("--alarms", type=int, default=100,
+                        help="alarms in a row on a steered clock, for the memory after them (0: none)")
     parser.add_argument("--hours", type=float, default=4.0,
                         help="hours of counting on a faster clock (0: none)")
     parser.add_argument("--speed", type=int, default=100, help="how much faster that clock runs")
@@ -302,6 +394,10 @@ def main():
                   for _ in range(args.alarm_runs)]
         if sound:
             sound.close()
+        many = None
+        if args.alarms > 0 and os.path.exists(FAKETIME_LIB):
+            many = many_alarms_run(os.path.join(with_sound, "brisko-timer"), env, with_sound,
+                                   args.alarms, work)
         long_run = None
         if args.hours > 0 and os.path.exists(FAKETIME_LIB):
             long_run = hours_run(os.path.join(with_sound, "brisko-timer"), env, with_sound,
@@ -329,6 +425,17 @@ def main():
     print(f"{'alarm step to first sound at the server (ms)':48}{latency:9.1f}")
     print(f"{'resident 10 s after the alarm step (MB)':48}{rss:9.1f}  (floor + {rss - floor_rss:.1f})")
     print(f"{'threads then':48}{statistics.median(a['threads'] for a in alarms):9.1f}")
+    counting = statistics.median(a["counting_mb"] for a in alarms)
+    after = statistics.median(a["after_mb"] for a in alarms)
+    print(f"{'resident while counting to it (MB)':48}{counting:9.1f}  (floor + {counting - floor_rss:.1f})")
+    print(f"{'resident in a new count after it (MB)':48}{after:9.1f}  ({after - counting:+.1f})")
+    if many:
+        print(f"\n{args.alarms} alarms in a row with the remembered MP3, on a steered clock")
+        print(f"{'resident while counting to the first (MB)':48}{many['before_mb']:9.1f}")
+        print(f"{'resident in a new count after the first (MB)':48}{many['first_mb']:9.1f}"
+              f"  ({many['first_mb'] - many['before_mb']:+.1f})")
+        print(f"{'resident in a new count after the last (MB)':48}{many['last_mb']:9.1f}"
+              f"  ({many['last_mb'] - many['first_mb']:+.1f} since the first)")
     if long_run:
         print(f"\n{args.hours:g} hours of counting with the remembered MP3, on a clock {args.speed}x faster")
         print(f"{'resident early in the count (MB)':48}{long_run['first_mb']:9.1f}")

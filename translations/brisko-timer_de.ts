@@ -325,4 +325,27 @@ der mindestens eine Minute und höchstens 16 Stunden in der Zukunft liegt!</tran
         <translation>Die Tonausgabe lässt sich nicht öffnen.</translation>
     </message>
 </context>
+<context>
+    <name>platform::ProcessMediaPlayer</name>
+    <message>
+        <source>The sound process does not answer.</source>
+        <translation>Der Tonprozess antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The sound process ended unexpectedly.</source>
+        <translation>Der Tonprozess wurde unerwartet beendet.</translation>
+    </message>
+    <message>
+        <source>The sound process ended without an answer.</source>
+        <translation>Der Tonprozess wurde ohne Antwort beendet.</translation>
+    </message>
+    <message>
+        <source>The sound process cannot be started: %1</source>
+        <translation>Der Tonprozess lässt sich nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>The sound file cannot be opened.</source>
+        <translation>Die Sounddatei lässt sich nicht öffnen.</translation>
+    </message>
+</context>
 </TS>

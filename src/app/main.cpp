@@ -2,11 +2,12 @@
 #include "commandline.h"
 #include "config.h"
 #include "dialogs.h"
-#include "gstmediaplayer.h"
+#include "processmediaplayer.h"
 #include "notifications.h"
 #include "timerwindow.h"
 #include "services.h"
 #include "shell.h"
+#include "soundprocess.h"
 #include "translations.h"
 #include "trayicon.h"
 #include "windowsystem.h"
@@ -84,7 +85,8 @@ void onTerminationSignal(int)
 /// window the ordinary way, so the settings are written.
 void closeOnTerminationSignals(QWidget *window)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    // Close-on-exec: the sound process the timer starts holds nothing of it.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window, notifier] {
@@ -110,6 +112,17 @@ void closeOnTerminationSignals(QWidget *window)
 
 int main(int argc, char *argv[])
 {
+    if (platform::isSoundProcess(argc, argv)) {
+        int qtArgc = 1;
+        QCoreApplication app(qtArgc, argv);
+        // The reasons a file does not play are shown in the timer's language.
+        translations::install(QLocale::system());
+        QStringList options;
+        for (int i = 2; i < argc; ++i)
+            options.append(QString::fromLocal8Bit(argv[i]));
+        return platform::runSoundProcess(options);
+    }
+
     QStringList parameters;
     for (int i = 1; i < argc; ++i)
         parameters.append(QString::fromLocal8Bit(argv[i]));
@@ -144,7 +157,7 @@ int main(int argc, char *argv[])
     platform::SystemClock clock;
     const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
     platform::QtTrayIcon tray;
-    platform::GstMediaPlayer player;
+    platform::ProcessMediaPlayer player;
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     platform::DesktopNotifications notifications;

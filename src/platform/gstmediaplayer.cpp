@@ -53,8 +53,10 @@ GstMediaPlayer::GstMediaPlayer(QObject *parent, QByteArray audioSink, QByteArray
     m_idleRelease.setInterval(std::chrono::seconds(10));
     m_idleRelease.setSingleShot(true);
     connect(&m_idleRelease, &QTimer::timeout, this, [this] {
-        if (m_mode != Mode::Playing)
+        if (m_mode != Mode::Playing) {
             release(true);
+            Q_EMIT changed();
+        }
     });
 }
 
@@ -82,6 +84,15 @@ bool GstMediaPlayer::open()
         return fail(*failure);
     m_mode = Mode::Stopped;
     return true;
+}
+
+void GstMediaPlayer::openAt(std::chrono::milliseconds place)
+{
+    close();
+    m_error.clear();
+    m_errorReported = false;
+    m_resumeAt = std::chrono::nanoseconds(place).count();
+    m_mode = Mode::Stopped;
 }
 
 void GstMediaPlayer::openInBackground()
@@ -300,6 +311,7 @@ void GstMediaPlayer::handleBusEvent(quint64 pipeline, bool endOfStream, const QS
         // Stopped by hand just before the end: the sound did not end by itself.
         if (!stoppedByHand)
             Q_EMIT finished();
+        Q_EMIT changed();
         return;
     }
     if (m_errorReported)
@@ -309,6 +321,7 @@ void GstMediaPlayer::handleBusEvent(quint64 pipeline, bool endOfStream, const QS
     // The broken stream goes; the next play() starts over.
     release(false);
     m_mode = Mode::Stopped;
+    Q_EMIT changed();
 }
 
 } // namespace platform

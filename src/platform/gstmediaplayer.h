@@ -37,6 +37,9 @@ public:
     void setFileName(const QByteArray &path) override { m_fileName = path; }
     [[nodiscard]] QByteArray fileName() const override { return m_fileName; }
     bool open() override;
+    /// Takes the file as open without checking it, for a file checked before: play() starts
+    /// at `place` and reports what goes wrong.
+    void openAt(std::chrono::milliseconds place);
     /// GStreamer starts, and the file is checked, on a thread of its own once the windows
     /// on the screen have been drawn for the first time.
     void openInBackground() override;
@@ -58,6 +61,11 @@ public:
     void setOpenTimeout(std::chrono::milliseconds timeout) { m_openTimeout = timeout; }
     /// How long a playbin that does not play is kept before it is let go.
     void setIdleRelease(std::chrono::milliseconds idle) { m_idleRelease.setInterval(idle); }
+
+Q_SIGNALS:
+    /// The mode, the reason or the playbin changed by itself: at the end of the sound, on
+    /// an error while playing, or when an idle playbin was let go.
+    void changed();
 
 private:
     struct Pipeline;

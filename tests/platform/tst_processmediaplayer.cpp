@@ -1,0 +1,337 @@
+// The player that sounds in a child process: the built timer started as its own sound
+// process, on real files, into fake audio sinks, so no sound card is needed. What the
+// child does wrong (it cannot start, it dies mid-sound) must reach the caller as an error,
+// and the child must never outlive the timer.
+#include "processmediaplayer.h"
+#include "soundfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+using namespace std::chrono_literals;
+using platform::ProcessMediaPlayer;
+using Mode = platform::MediaPlayer::Mode;
+
+namespace {
+
+const QString timerProgram = QStringLiteral(BRISKO_TIMER_EXECUTABLE);
+// As fast as the files decode: the end of a sound comes without waiting for real time.
+const QStringList fastSink{QStringLiteral("--audio-sink=fakesink sync=false")};
+// In real time, with a sound held only as long as it plays.
+const QStringList timedSink{QStringLiteral("--audio-sink=fakesink sync=true"),
+                            QStringLiteral("--idle-release=0")};
+
+/// Whether any GStreamer plugin is mapped into this process.
+bool gstreamerPluginsLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/gstreamer-1.0/libgst");
+}
+
+/// True once the process has its own SIGTERM handler.
+bool catchesSigterm(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+    return false;
+}
+
+qint64 ms(ProcessMediaPlayer &player)
+{
+    const auto position = player.position();
+    return position ? position->count() : -1;
+}
+
+/// The timer's part for shouldEndTheChildWithTheTimer: plays `file` and prints the sound
+/// process's id, then waits to be killed.
+int playAsTheTimer(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ProcessMediaPlayer player(nullptr, timerProgram, timedSink);
+    player.setFileName(QFile::decodeName(argv[2]));
+    if (!player.open() || !player.play())
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(player.soundProcessId()));
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestProcessMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void shouldCheckFilesInAChild_data();
+    void shouldCheckFilesInAChild();
+    void shouldPlayToTheEndAndAgainAndLetTheChildGo_data();
+    void shouldPlayToTheEndAndAgainAndLetTheChildGo();
+    void shouldHoldThePlaceAcrossChildren();
+    void shouldStartTheChildAheadWhenPrepared();
+    void shouldReportAChildThatDiesWhilePlaying();
+    void shouldReportAChildThatCannotStart();
+    void shouldEndTheChildWithTheTimer();
+    void shouldLeaveTheCommandLineAsItWasWithoutTheVariable();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestProcessMediaPlayer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(soundfiles::writeWav(path(QStringLiteral("tone.wav"))));
+    QVERIFY(soundfiles::writeWav(path(QStringLiteral("long.wav")), 60000));
+    QFile notes(path(QStringLiteral("notes.mp3")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray("Buy milk. Call back at four.\n").repeated(40));
+    notes.close();
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("sounds.wav")));
+}
+
+void TestProcessMediaPlayer::shouldCheckFilesInAChild_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("playable");
+    QTest::addColumn<QString>("reason"); // part of errorMessage()
+    QTest::newRow("mp3") << QStringLiteral(BRISKO_SOUND_DATA_DIR "/tone.mp3") << true << QString();
+    QTest::newRow("wav") << path(QStringLiteral("tone.wav")) << true << QString();
+    QTest::newRow("text named .mp3") << path(QStringLiteral("notes.mp3")) << false << QString();
+    QTest::newRow("missing file") << path(QStringLiteral("gone.ogg")) << false << QString();
+    QTest::newRow("folder") << path(QStringLiteral("sounds.wav")) << false << QStringLiteral("directory");
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << false << QStringLiteral("regular file");
+}
+
+void TestProcessMediaPlayer::shouldCheckFilesInAChild()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, playable);
+    QFETCH(QString, reason);
+    ProcessMediaPlayer player(nullptr, timerProgram, fastSink);
+    player.setFileName(file);
+
+    QCOMPARE(player.open(), playable);
+    QCOMPARE(player.mode(), playable ? Mode::Stopped : Mode::NotReady);
+    QCOMPARE(player.errorMessage().isEmpty(), playable);
+    QVERIFY2(player.errorMessage().contains(reason), qPrintable(player.errorMessage()));
+    QCOMPARE(player.soundProcessId(), 0); // the check's child is done
+
+    // In the background the answer comes later, the same.
+    QSignalSpy opened(&player, &ProcessMediaPlayer::opened);
+    player.openInBackground();
+    QCOMPARE(player.mode(), Mode::Stopped);
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.constFirst().constFirst().toBool(), playable);
+    QCOMPARE(player.mode(), playable ? Mode::Stopped : Mode::NotReady);
+    QVERIFY2(player.errorMessage().contains(reason), qPrintable(player.errorMessage()));
+    QVERIFY(!gstreamerPluginsLoaded());
+}
+
+void TestProcessMediaPlayer::shouldPlayToTheEndAndAgainAndLetTheChildGo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("mp3") << QStringLiteral(BRISKO_SOUND_DATA_DIR "/tone.mp3");
+    QTest::newRow("ogg") << QStringLiteral(BRISKO_SOUND_DATA_DIR "/tone.ogg");
+    QTest::newRow("wav") << path(QStringLiteral("tone.wav"));
+}
+
+void TestProcessMediaPlayer::shouldPlayToTheEndAndAgainAndLetTheChildGo()
+{
+    QFETCH(QString, file);
+    ProcessMediaPlayer player(nullptr, timerProgram, fastSink);
+    QSignalSpy finished(&player, &ProcessMediaPlayer::finished);
+    player.setFileName(file);
+    QVERIFY2(player.open(), qPrintable(player.errorMessage()));
+
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY2(player.play(), qPrintable(player.errorMessage()));
+        QTRY_COMPARE(finished.count(), round);
+        QCOMPARE(player.mode(), Mode::Stopped);
+        // Nothing held once the sound is over: the child has ended.
+        QTRY_COMPARE(player.soundProcessId(), 0);
+    }
+    QVERIFY(player.errorMessage().isEmpty());
+    QVERIFY(!gstreamerPluginsLoaded());
+}
+
+void TestProcessMediaPlayer::shouldHoldThePlaceAcrossChildren()
+{
+    ProcessMediaPlayer player(nullptr, timerProgram, timedSink);
+    QSignalSpy finished(&player, &ProcessMediaPlayer::finished);
+    player.setFileName(path(QStringLiteral("long.wav")));
+    QVERIFY(player.open());
+    QVERIFY(player.pause()); // nothing to pause yet
+    QCOMPARE(player.mode(), Mode::Stopped);
+
+    QVERIFY(player.play());
+    QTRY_VERIFY(ms(player) >= 100);
+    QVERIFY(player.pause());
+    QCOMPARE(player.mode(), Mode::Paused);
+    const qint64 pausedAt = ms(player);
+    QVERIFY(pausedAt >= 100);
+    // A paused sound is let go at once here: its child ends and keeps the place for the next.
+    QTRY_COMPARE(player.soundProcessId(), 0);
+    QCOMPARE(player.mode(), Mode::Paused);
+    QCOMPARE(ms(player), pausedAt);
+
+    QVERIFY(player.pause()); // plays on
+    QCOMPARE(player.mode(), Mode::Playing);
+    QVERIFY(ms(player) >= pausedAt);
+    QVERIFY(player.stop());
+    QCOMPARE(player.mode(), Mode::Stopped);
+    const qint64 stoppedAt = ms(player);
+    QVERIFY(stoppedAt >= pausedAt);
+    QVERIFY(player.pause()); // stopped is not paused
+    QCOMPARE(player.mode(), Mode::Stopped);
+    QTRY_COMPARE(player.soundProcessId(), 0);
+    QVERIFY(player.play());
+    QVERIFY(ms(player) >= stoppedAt); // not from the start
+    QCOMPARE(finished.count(), 0);
+
+    player.close();
+    QCOMPARE(player.mode(), Mode::NotReady);
+    QCOMPARE(player.soundProcessId(), 0);
+    QVERIFY(!player.play());
+    QVERIFY(!player.stop());
+    QVERIFY(!player.pause());
+}
+
+void TestProcessMediaPlayer::shouldStartTheChildAheadWhenPrepared()
+{
+    ProcessMediaPlayer player(nullptr, timerProgram, {QStringLiteral("--audio-sink=fakesink sync=true")});
+    player.setFileName(path(QStringLiteral("long.wav")));
+    QVERIFY(player.open());
+    QCOMPARE(player.soundProcessId(), 0);
+
+    player.prepare(); // does not wait for the child
+    const qint64 prepared = player.soundProcessId();
+    QVERIFY(prepared != 0);
+    QVERIFY(player.play());
+    QCOMPARE(player.mode(), Mode::Playing);
+    QCOMPARE(player.soundProcessId(), prepared); // the same child sounds
+
+    // A child made ready for an alarm that did not come ends when idle.
+    ProcessMediaPlayer idle(nullptr, timerProgram, timedSink);
+    idle.setFileName(path(QStringLiteral("tone.wav")));
+    QVERIFY(idle.open());
+    idle.prepare();
+    QVERIFY(idle.soundProcessId() != 0);
+    QTRY_COMPARE(idle.soundProcessId(), 0);
+    QCOMPARE(idle.mode(), Mode::Stopped);
+    QVERIFY(idle.errorMessage().isEmpty());
+}
+
+void TestProcessMediaPlayer::shouldReportAChildThatDiesWhilePlaying()
+{
+    ProcessMediaPlayer player(nullptr, timerProgram, timedSink);
+    QSignalSpy finished(&player, &ProcessMediaPlayer::finished);
+    player.setFileName(path(QStringLiteral("long.wav")));
+    QVERIFY(player.open());
+    QVERIFY(player.play());
+    const qint64 child = player.soundProcessId();
+    QVERIFY(child != 0);
+
+    QCOMPARE(::kill(pid_t(child), SIGKILL), 0);
+    // As after an error while playing: stopped, with the reason, not finished.
+    QTRY_COMPARE(player.mode(), Mode::Stopped);
+    QVERIFY2(player.errorMessage().contains(u"ended unexpectedly"), qPrintable(player.errorMessage()));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(player.soundProcessId(), 0);
+
+    // The next play starts over in a new child.
+    QVERIFY(player.play());
+    QCOMPARE(player.mode(), Mode::Playing);
+    QVERIFY(player.soundProcessId() != 0 && player.soundProcessId() != child);
+    QVERIFY(ms(player) < 1000);
+}
+
+void TestProcessMediaPlayer::shouldReportAChildThatCannotStart()
+{
+    ProcessMediaPlayer player(nullptr, path(QStringLiteral("no-such-program")), fastSink);
+    player.setFileName(path(QStringLiteral("tone.wav")));
+
+    QVERIFY(!player.open());
+    QVERIFY2(player.errorMessage().contains(u"cannot be started"), qPrintable(player.errorMessage()));
+    QCOMPARE(player.mode(), Mode::NotReady);
+
+    QSignalSpy opened(&player, &ProcessMediaPlayer::opened);
+    player.openInBackground();
+    QVERIFY(opened.wait(10000));
+    QCOMPARE(opened.constFirst().constFirst().toBool(), false);
+    QCOMPARE(player.mode(), Mode::NotReady);
+    QVERIFY2(player.errorMessage().contains(u"cannot be started"), qPrintable(player.errorMessage()));
+    QVERIFY(!player.play());
+}
+
+void TestProcessMediaPlayer::shouldEndTheChildWithTheTimer()
+{
+    // Children whose parent dies come to this test, which can then see how they ended.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QProcess timer;
+    timer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    timer.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--as-timer"), path(QStringLiteral("long.wav"))});
+    QVERIFY(timer.waitForReadyRead(10000));
+    const pid_t child = pid_t(timer.readLine().trimmed().toLongLong());
+    QVERIFY(child > 0);
+
+    timer.kill(); // no chance to clean up
+    QVERIFY(timer.waitForFinished(5000));
+    int status = 0;
+    QVERIFY2(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 5000),
+             "the sound process outlived the timer");
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGKILL);
+}
+
+void TestProcessMediaPlayer::shouldLeaveTheCommandLineAsItWasWithoutTheVariable()
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.remove(QStringLiteral("BRISKO_TIMER_SOUND_PROCESS"));
+    QProcess timer;
+    timer.setProcessEnvironment(env);
+    timer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    timer.start(timerProgram, {QStringLiteral("--alarm-sound-process")});
+    QVERIFY(timer.waitForStarted(5000));
+    timer.closeWriteChannel(); // a sound process ends here
+    // An unknown parameter starts a timer of 12 minutes, which gets as far as catching
+    // SIGTERM to save its settings; a sound process never does.
+    const qint64 pid = timer.processId();
+    QVERIFY2(QTest::qWaitFor([pid] { return catchesSigterm(pid); }, 10000), "no timer started");
+    QCOMPARE(::kill(pid_t(timer.processId()), SIGTERM), 0);
+    QVERIFY(timer.waitForFinished(10000));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--as-timer") == 0)
+        return playAsTheTimer(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestProcessMediaPlayer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_processmediaplayer.moc"
