@@ -188,6 +188,10 @@ click_exit
 # would bring it back within a tick. Then it moves past the end of the minute.
 start_steered_timer
 first=$window
+# Once the window manager has it, and its activation at start is done: a window manager
+# takes no minimising of a window it does not manage yet, and activating a minimised
+# window brings it back.
+wait_for 5 is_active
 xdotool windowminimize "$window"
 check "minimised by the window manager" wait_for 5 window_hidden
 alarm_due
