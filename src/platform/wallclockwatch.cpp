@@ -1,0 +1,87 @@
+#include "wallclockwatch.h"
+
+#include <QSocketNotifier>
+
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#endif
+
+namespace platform {
+
+#ifdef Q_OS_LINUX
+
+TimerFdWallClockWatch::TimerFdWallClockWatch(QObject *parent)
+    : WallClockWatch(parent)
+    , m_fd(timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC))
+{
+    if (m_fd < 0)
+        return;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TimerFdWallClockWatch::onReadable);
+}
+
+TimerFdWallClockWatch::~TimerFdWallClockWatch()
+{
+    if (m_fd >= 0) {
+        delete m_notifier;
+        ::close(m_fd);
+    }
+}
+
+bool TimerFdWallClockWatch::wakeAt(std::int64_t utcMs)
+{
+    if (m_fd < 0)
+        return false;
+    itimerspec spec{};
+    // An instant at or before the epoch would disarm the timer: the earliest one fires at once.
+    const std::int64_t ms = utcMs > 0 ? utcMs : 1;
+    spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    spec.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
+    return timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+}
+
+void TimerFdWallClockWatch::cancel()
+{
+    if (m_fd < 0)
+        return;
+    const itimerspec none{};
+    timerfd_settime(m_fd, 0, &none, nullptr);
+}
+
+void TimerFdWallClockWatch::onReadable()
+{
+    std::uint64_t expirations = 0;
+    // ECANCELED: the clock was set. Either way the caller looks at the time again; the
+    // timer is disarmed until it asks for the next instant.
+    const ssize_t got = ::read(m_fd, &expirations, sizeof expirations);
+    if (got < 0 && errno == EAGAIN)
+        return;
+    cancel();
+    Q_EMIT woke();
+}
+
+#else
+
+TimerFdWallClockWatch::TimerFdWallClockWatch(QObject *parent)
+    : WallClockWatch(parent)
+{
+}
+
+TimerFdWallClockWatch::~TimerFdWallClockWatch() = default;
+
+bool TimerFdWallClockWatch::wakeAt(std::int64_t)
+{
+    return false;
+}
+
+void TimerFdWallClockWatch::cancel() {}
+
+void TimerFdWallClockWatch::onReadable() {}
+
+#endif
+
+} // namespace platform
