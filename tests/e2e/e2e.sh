@@ -158,7 +158,9 @@ else
     check "the minimise picture hides the window" wait_for 5 window_hidden
     alarm_due
     shown_off_taskbar() { window_shown && has_state SKIP_TASKBAR; }
-    check "restored by the alarm, still off the taskbar" wait_for 5 shown_off_taskbar
+    # A hidden timer waits for the alarm on the kernel's wall clock, which a clock moved
+    # by libfaketime leaves alone: its coarse re-check sees the new time within 30 s.
+    check "restored by the alarm, still off the taskbar" wait_for 40 shown_off_taskbar
     check "...and not minimised (the window manager reports it shown)" bash -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN"
     check "restored by the alarm, above the others" has_state ABOVE
     click_exit

@@ -191,7 +191,8 @@ first=$window
 xdotool windowminimize "$window"
 check "minimised by the window manager" wait_for 5 window_hidden
 alarm_due
-check "the alarm brings it back" wait_for 5 window_shown
+# Hidden, the timer sees a clock moved by libfaketime at its coarse re-check (30 s).
+check "the alarm brings it back" wait_for 40 window_shown
 check "...the same window" test "$first" = "$window"
 check "...off the taskbar" has_state SKIP_TASKBAR
 check "...above the others" wait_for 5 has_state ABOVE
