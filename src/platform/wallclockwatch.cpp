@@ -6,7 +6,6 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #endif
 
@@ -54,12 +53,9 @@ void TimerFdWallClockWatch::cancel()
 
 void TimerFdWallClockWatch::onReadable()
 {
-    std::uint64_t expirations = 0;
-    // ECANCELED: the clock was set. Either way the caller looks at the time again; the
-    // timer is disarmed until it asks for the next instant.
-    const ssize_t got = ::read(m_fd, &expirations, sizeof expirations);
-    if (got < 0 && errno == EAGAIN)
-        return;
+    // The instant came, or the clock was set (a read would fail with ECANCELED): either
+    // way the caller looks at the time again. Disarming also takes back the readiness,
+    // until the caller asks for the next instant.
     cancel();
     Q_EMIT woke();
 }
