@@ -190,7 +190,8 @@ void TimerWindow::refreshTrayIcon()
 
 void TimerWindow::updateCountShown()
 {
-    const bool trayKeepsCopy = m_services.tray->isShown() && !m_services.tray->asksForToolTip();
+    const platform::TrayIcon &tray = *m_services.tray;
+    const bool trayKeepsCopy = tray.isAvailable() && tray.isShown() && !tray.asksForToolTip();
     m_countdown->setShown(m_visibility->isShown() || trayKeepsCopy);
 }
 

@@ -455,6 +455,10 @@ void TestCountdown::trayThatKeepsACopyOfTheTooltipKeepsTheCountCurrent()
     QVERIFY(!f.wallClock.deadline);
     f.tickAfter(1000);
     QCOMPARE(f.tray.toolTip, u"09:59"_qs);
+
+    // With the notification area gone, nothing shows the copy.
+    f.tray.setAvailable(false);
+    QVERIFY(!ui::countdown(w)->isShown());
 }
 
 QTEST_MAIN(TestCountdown)
