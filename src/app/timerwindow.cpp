@@ -20,8 +20,8 @@
 #include "skinstyle.h"
 #include "targettimepicker.h"
 #include "timeentry.h"
-#include "traymenu.h"
 #include "trayicon.h"
+#include "traymenu.h"
 #include "wallclockwatch.h"
 #include "windowsystem.h"
 

@@ -3,6 +3,7 @@
 #include "alarmnotice.h"
 #include "alarmsound.h"
 #include "buttonpanel.h"
+#include "countdownvisibility.h"
 #include "infodialog.h"
 #include "notifications.h"
 #include "picturewidget.h"
@@ -10,9 +11,8 @@
 #include "skinedit.h"
 #include "targettimepicker.h"
 #include "timeentry.h"
-#include "countdownvisibility.h"
-#include "traymenu.h"
 #include "trayicon.h"
+#include "traymenu.h"
 #include "wallclockwatch.h"
 #include "windowsystem.h"
 
