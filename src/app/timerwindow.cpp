@@ -231,8 +231,13 @@ void TimerWindow::connectParts()
     connect(m_countdown, &core::Countdown::countingTick, this, &TimerWindow::onCountingTick);
     connect(m_countdown, &core::Countdown::ticked, this, &TimerWindow::onTicked);
     connect(m_countdown, &core::Countdown::wallClockDeadlineChanged, this, &TimerWindow::followWallClockDeadline);
-    if (m_services.wallClock)
-        connect(m_services.wallClock, &platform::WallClockWatch::woke, m_countdown, &core::Countdown::wake);
+    if (m_services.wallClock) {
+        connect(m_services.wallClock, &platform::WallClockWatch::woke, this, [this] {
+            m_countdown->wake();
+            // The watch is spent, also when the clock was set before the instant came.
+            followWallClockDeadline();
+        });
+    }
     connect(m_visibility, &CountdownVisibility::shownChanged, this, &TimerWindow::updateCountShown);
 
     connect(m_timeEntry, &TimeEntry::editingStarted, this, [holdCountdown] { holdCountdown(true); });

@@ -434,9 +434,15 @@ void TestCountdown::hiddenWindowWakesForTheAlarmAndTheTooltip()
     QVERIFY(ui::countdown(w)->isShown());
     QVERIFY(!f.wallClock.deadline);
 
-    // Hidden again until the wall clock says the sound's lead has come.
+    // Hidden again until the wall clock says the sound's lead has come. A clock set back
+    // an hour wakes it early: the count takes the hour back on, and the wait goes on.
     f.windows.minimizeApplication();
     QTRY_VERIFY(!ui::countdown(w)->isShown());
+    const std::optional<std::int64_t> lead = f.wallClock.deadline;
+    f.clock.advance(-3'600'000);
+    f.wallClock.fire();
+    QCOMPARE(f.tray.toolTip, u"67:15"_qs);
+    QCOMPARE(f.wallClock.deadline, lead);
     f.clock.setUtcMs(*f.wallClock.deadline);
     f.wallClock.fire();
     QVERIFY(f.player.prepares > 0);
