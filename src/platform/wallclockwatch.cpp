@@ -35,12 +35,12 @@ bool TimerFdWallClockWatch::wakeAt(std::int64_t utcMs)
 {
     if (m_fd < 0)
         return false;
-    itimerspec spec{};
+    itimerspec when{};
     // An instant at or before the epoch would disarm the timer: the earliest one fires at once.
     const std::int64_t ms = utcMs > 0 ? utcMs : 1;
-    spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-    spec.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
-    return timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) == 0;
+    when.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    when.it_value.tv_nsec = static_cast<long>(ms % 1000) * 1'000'000;
+    return timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &when, nullptr) == 0;
 }
 
 void TimerFdWallClockWatch::cancel()
