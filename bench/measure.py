@@ -3,9 +3,11 @@
 with openbox and tint2 and a PulseAudio null sink. Every figure is the median of several
 runs, printed next to the floor's, and so are the bound program's: the least a Qt window
 with a fixed 300 ms tick can cost. The timer runs twice: without a sound file, and with a
-remembered MP3, as most users start it. Then the alarm itself: from the alarm step to the
-first sound at the sound server, the memory once the sound has played, and in a new count
-after it; and a hundred alarms in a row on a clock that libfaketime moves on.
+remembered MP3, as most users start it. The wake-ups are counted on the screen, then
+minimised by the window manager, then (the timer) hidden in the tray. Then the alarm
+itself: from the alarm step to the first sound at the sound server, the memory once the
+sound has played, and in a new count after it; and a hundred alarms in a row on a clock
+that libfaketime moves on.
 
     bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3] [--alarms 100] [--hours 4]
 
@@ -14,6 +16,7 @@ memory at their start and end, and the wake-ups per counted minute.
 """
 import argparse
 import array
+import math
 import os
 import shutil
 import statistics
@@ -123,7 +126,49 @@ def startup_run(cmd, name, env, cwd):
         time.sleep(0.2)
 
 
-def one_run(cmd, name, env, cwd, cpu_seconds):
+def program_window(pid, name, display):
+    """The program's main window: the tray icon's window may carry the same name."""
+    env = dict(os.environ, DISPLAY=display)
+    out = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", f"^{name}$"],
+                         env=env, capture_output=True, text=True).stdout.split()
+    for window in out:
+        info = subprocess.run(["xwininfo", "-id", window], env=env, capture_output=True, text=True).stdout
+        if "Width: 188" in info:
+            return window
+    return None
+
+
+def window_unmapped(window, display):
+    info = subprocess.run(["xwininfo", "-id", window], env=dict(os.environ, DISPLAY=display),
+                          capture_output=True, text=True).stdout
+    return "IsUnMapped" in info
+
+
+def hidden_wakeups(pid, window, env, seconds, how):
+    """Wake-ups per minute while the window is hidden: minimised by the window manager
+    ("minimise"), or by the timer's own key into the tray ("tray"). Shown again after."""
+    xdo = lambda *args: subprocess.run(["xdotool", *args], env=env, capture_output=True)
+    if how == "tray":
+        xdo("windowactivate", "--sync", window, "key", "F12")
+    else:
+        xdo("windowminimize", window)
+    deadline = time.perf_counter() + 10
+    while not window_unmapped(window, env["DISPLAY"]):
+        if time.perf_counter() > deadline:
+            raise RuntimeError(f"the window did not hide ({how})")
+        time.sleep(0.05)
+    time.sleep(2.0)
+    wake0 = wakeups(pid)
+    time.sleep(seconds)
+    wake = growth(wake0, wakeups(pid)) * 60.0 / seconds
+    xdo("windowactivate", window)
+    deadline = time.perf_counter() + 10
+    while window_unmapped(window, env["DISPLAY"]) and time.perf_counter() < deadline:
+        time.sleep(0.05)
+    return wake
+
+
+def one_run(cmd, name, env, cwd, cpu_seconds, tray=False):
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
@@ -137,10 +182,14 @@ def one_run(cmd, name, env, cwd, cpu_seconds):
         time.sleep(cpu_seconds)
         cpu = growth(cpu0, cpu_ms(proc.pid)) * 60.0 / cpu_seconds
         wake = growth(wake0, wakeups(proc.pid)) * 60.0 / cpu_seconds
+        window = program_window(proc.pid, name, env["DISPLAY"])
+        hidden = hidden_wakeups(proc.pid, window, env, cpu_seconds, "minimise")
+        in_tray = hidden_wakeups(proc.pid, window, env, cpu_seconds, "tray") if tray else float("nan")
     finally:
         stop(proc)
     return {"startup_ms": startup, "rss_mb": rss, "pss_mb": pss, "threads": count,
-            "cpu_ms_per_min": cpu, "wakeups_per_min": wake}
+            "cpu_ms_per_min": cpu, "wakeups_per_min": wake, "hidden_wakeups_per_min": hidden,
+            "tray_wakeups_per_min": in_tray}
 
 
 class FirstSound:
@@ -384,7 +433,8 @@ def main():
         results = {case[0]: [] for case in cases}
         for _ in range(args.runs):
             for key, cmd, name, cwd in cases:
-                results[key].append(one_run(cmd, name, env, cwd, args.cpu_seconds))
+                results[key].append(one_run(cmd, name, env, cwd, args.cpu_seconds,
+                                            tray=key in ("timer", "sound")))
         # Start-up varies most from run to run: more of them, taken in turns.
         for _ in range(args.startup_runs):
             for key, cmd, name, cwd in cases:
@@ -414,9 +464,14 @@ def main():
     for key, label in [("startup_ms", "start-up to mapped (ms)"), ("rss_mb", "resident after 5 s (MB)"),
                        ("pss_mb", "proportional after 5 s (MB)"), ("threads", "threads after 5 s"),
                        ("cpu_ms_per_min", "CPU per minute (ms)"),
-                       ("wakeups_per_min", "wake-ups per minute")]:
+                       ("wakeups_per_min", "wake-ups per minute"),
+                       ("hidden_wakeups_per_min", "...minimised (window manager)"),
+                       ("tray_wakeups_per_min", "...hidden in the tray (F12)")]:
         f, b, t, s = (statistics.median(r[key] for r in results[case] if key in r)
                       for case in ("floor", "bound", "timer", "sound"))
+        if math.isnan(f):  # the floor has no tray
+            print(f"{label:32}{'':9}{'':9}{'':7}{t:9.1f}{'':7}{s:9.1f}")
+            continue
         print(f"{label:32}{f:9.1f}{b:9.1f}{b / f:7.2f}{t:9.1f}{t / f:7.2f}{s:9.1f}{s / f:7.2f}")
     floor_rss = statistics.median(r["rss_mb"] for r in results["floor"] if "rss_mb" in r)
     print(f"\nthe alarm with the remembered MP3, median of {args.alarm_runs} runs")

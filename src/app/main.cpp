@@ -10,11 +10,13 @@
 #include "soundprocess.h"
 #include "translations.h"
 #include "trayicon.h"
+#include "wallclockwatch.h"
 #include "windowsystem.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPixmapCache>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -151,6 +153,9 @@ int main(int argc, char *argv[])
     // Closing an info window while the timer sits in the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     addSkinFonts();
+    // Every picture the timer draws is held by its widget. Copies in Qt's pixmap cache
+    // would cost memory, and a timer that wakes the program to trim them.
+    QPixmapCache::setCacheLimit(0);
     // The desktop's language: LANGUAGE, LC_ALL, LC_MESSAGES and LANG, as QLocale reads them.
     translations::install(QLocale::system());
 
@@ -161,7 +166,9 @@ int main(int argc, char *argv[])
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     platform::DesktopNotifications notifications;
-    const platform::Services services{&clock, windows.get(), &tray, &player, &dialogs, &shell, {}, &notifications};
+    platform::TimerFdWallClockWatch wallClock;
+    const platform::Services services{&clock, windows.get(), &tray, &player, &dialogs,
+                                      &shell, {}, &notifications, &wallClock};
 
     TimerWindow window(services, parameters, QApplication::applicationDirPath(),
                             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));

@@ -13,6 +13,7 @@
 
 class AlarmNotice;
 class AlarmSound;
+class CountdownVisibility;
 class ButtonPanel;
 class PictureWidget;
 class QPushButton;
@@ -81,6 +82,10 @@ private:
     void setAlarmColours(bool alarm);
     [[nodiscard]] QString trayToolTip() const;
     void refreshTrayIcon();
+    /// Whether anything shows the count as it changes: the window on the screen, or a
+    /// notification area that keeps a copy of the tooltip.
+    void updateCountShown();
+    void followWallClockDeadline();
     void showInfo();
     void minimize();
     void runButtonCommand(Button button);
@@ -102,6 +107,7 @@ private:
     ButtonPanel *m_buttons = nullptr;
     SettingsSaver *m_settingsSaver = nullptr;
     AlarmNotice *m_alarmNotice = nullptr;
+    CountdownVisibility *m_visibility = nullptr;
 
     PictureWidget *m_backgroundPicture = nullptr;
     PictureWidget *m_blinkPicture = nullptr;

@@ -3,6 +3,7 @@
 #include "alarmnotice.h"
 #include "alarmsound.h"
 #include "buttonpanel.h"
+#include "countdownvisibility.h"
 #include "infodialog.h"
 #include "notifications.h"
 #include "picturewidget.h"
@@ -10,7 +11,9 @@
 #include "skinedit.h"
 #include "targettimepicker.h"
 #include "timeentry.h"
+#include "trayicon.h"
 #include "traymenu.h"
+#include "wallclockwatch.h"
 #include "windowsystem.h"
 
 #include <QPushButton>
@@ -67,6 +70,12 @@ void TimerWindow::connectCommands()
         m_services.windows->bringToFront(this);
         m_trayMenu->openAtCursor();
     });
+    // Unseen, the count is not kept current: it catches up before the tooltip shows it.
+    connect(m_services.tray, &platform::TrayIcon::toolTipWanted, m_countdown, [this] {
+        if (!m_countdown->isShown())
+            m_countdown->wake();
+    });
+    connect(m_services.tray, &platform::TrayIcon::availabilityChanged, this, &TimerWindow::updateCountShown);
 }
 
 void TimerWindow::addToCount(std::int32_t step)
@@ -149,7 +158,6 @@ void TimerWindow::onCountingTick(bool soundDue)
 void TimerWindow::onTicked(std::int32_t remainingSeconds)
 {
     m_timeEntry->showSeconds(remainingSeconds);
-    // No tray host reports the pointer over the icon, so the tooltip follows every tick.
     refreshTrayIcon();
 }
 
@@ -178,6 +186,23 @@ void TimerWindow::refreshTrayIcon()
 {
     if (m_stage == Stage::Running)
         m_trayMenu->setToolTip(trayToolTip());
+}
+
+void TimerWindow::updateCountShown()
+{
+    const platform::TrayIcon &tray = *m_services.tray;
+    const bool trayKeepsCopy = tray.isAvailable() && tray.isShown() && !tray.asksForToolTip();
+    m_countdown->setShown(m_visibility->isShown() || trayKeepsCopy);
+}
+
+void TimerWindow::followWallClockDeadline()
+{
+    if (!m_services.wallClock)
+        return;
+    if (const auto deadline = m_countdown->wallClockDeadline())
+        m_services.wallClock->wakeAt(*deadline);
+    else
+        m_services.wallClock->cancel();
 }
 
 void TimerWindow::showInfo()

@@ -143,13 +143,40 @@ void Countdown::scheduleNextTick()
     // While counting nothing shows a change before the count does, so the next tick comes
     // when it changes.
     int wait = tickInterval;
+    std::optional<std::int64_t> deadline;
     if (m_remainingSeconds > 0 && !m_steadyTickNext) {
-        const std::int64_t untilChange = m_clock.msUntilNextSecond(m_utcMs());
+        const std::int64_t now = m_utcMs();
+        const std::int64_t untilChange = m_clock.msUntilNextSecond(now);
         wait = int(std::min<std::int64_t>(untilChange + changeMargin, longestWait));
+        // Unseen, the seconds before the sound's lead change nothing anyone sees.
+        if (!m_shown && m_remainingSeconds > soundLeadSeconds) {
+            const std::int64_t at = leadInstant() + changeMargin;
+            if (at - now > wait) {
+                wait = int(std::min<std::int64_t>(at - now, hiddenRecheckInterval));
+                deadline = at;
+            }
+        }
     }
     m_steadyTickNext = false;
+    setDeadline(deadline);
     // Also restarts the timer from now when the wait stays the same.
     m_timer->setInterval(wait);
+}
+
+std::int64_t Countdown::leadInstant() const
+{
+    // The first instant at which the rounded reading reaches `target`: half a second
+    // before it, one millisecond later where the half rounds down to an even reading.
+    const std::int64_t target = std::int64_t(m_clock.elapsedSeconds()) + m_remainingSeconds - soundLeadSeconds;
+    return m_clock.countStartMs() + target * 1000 - 500 + (target % 2 != 0 ? 1 : 0);
+}
+
+void Countdown::setDeadline(std::optional<std::int64_t> deadline)
+{
+    if (deadline == m_deadline)
+        return;
+    m_deadline = deadline;
+    Q_EMIT wallClockDeadlineChanged();
 }
 
 void Countdown::tickSoon()
@@ -197,7 +224,28 @@ void Countdown::setEnabled(bool enabled)
         m_timer->start();
     } else {
         m_timer->stop();
+        setDeadline(std::nullopt);
     }
+}
+
+void Countdown::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    // A tick under way plans the next one with the new state.
+    if (m_inTick || !isEnabled())
+        return;
+    if (shown)
+        tick();
+    else if (!m_firstTick)
+        scheduleNextTick();
+}
+
+void Countdown::wake()
+{
+    if (isEnabled() && !m_inTick)
+        tick();
 }
 
 } // namespace core

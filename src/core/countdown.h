@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -80,7 +81,8 @@ private:
 
 /// The count of remaining seconds and the ticks that take wall-clock seconds off it.
 /// While counting, the next tick comes when the shown count changes; at zero (the alarm)
-/// and after the count was written, at a steady cadence. Knows nothing of what shows it.
+/// and after the count was written, at a steady cadence. Knows nothing of what shows it,
+/// only whether anything does: a count nobody sees ticks only as the alarm draws near.
 class Countdown : public QObject
 {
     Q_OBJECT
@@ -89,6 +91,9 @@ public:
     static constexpr int tickInterval = 300;
     /// Seconds before zero at which the alarm sound is made ready to play at once.
     static constexpr std::int32_t soundLeadSeconds = 2;
+    /// Hidden, the longest wait between ticks: a wall clock that is set in a way no
+    /// wall-clock wait notices is seen within it.
+    static constexpr int hiddenRecheckInterval = 30'000;
 
     /// `utcMs` reads the wall clock in UTC milliseconds.
     explicit Countdown(std::function<std::int64_t()> utcMs, QObject *parent = nullptr);
@@ -110,8 +115,21 @@ public:
     /// Enabling a running countdown keeps its next tick where it is.
     void setEnabled(bool enabled);
 
+    /// Whether anything shows the count as it changes (true at first). Hidden, a count
+    /// above zero ticks when it reaches the sound's lead, and at the coarse re-check;
+    /// shown again, a running countdown ticks at once, so the first frame is current.
+    void setShown(bool shown);
+    [[nodiscard]] bool isShown() const { return m_shown; }
+    /// Hidden and counting: the wall-clock instant (UTC ms) of the next tick that
+    /// matters. A wait on the monotonic clock misses it after a suspend or when the clock
+    /// is set, so whoever can wait on the wall clock calls wake() then.
+    [[nodiscard]] std::optional<std::int64_t> wallClockDeadline() const { return m_deadline; }
+
 public Q_SLOTS:
     void tick();
+    /// Ticks now if the countdown runs: the wall clock reached the deadline or was set,
+    /// or the count is about to be shown.
+    void wake();
 
 Q_SIGNALS:
     /// The very first tick, before the count starts.
@@ -122,12 +140,16 @@ Q_SIGNALS:
     void countingTick(bool soundDue);
     /// After every tick: the count to show.
     void ticked(std::int32_t remainingSeconds);
+    void wallClockDeadlineChanged();
 
 private:
     void scheduleNextTick();
     /// The count or the clock was written: the next tick comes at the steady cadence at
     /// the latest.
     void tickSoon();
+    /// The wall-clock instant at which the count reaches the sound's lead.
+    [[nodiscard]] std::int64_t leadInstant() const;
+    void setDeadline(std::optional<std::int64_t> deadline);
 
     std::function<std::int64_t()> m_utcMs;
     QTimer *m_timer;
@@ -138,6 +160,8 @@ private:
     bool m_inTick = false;
     bool m_steadyTickNext = false;
     bool m_alarmLatch = false;
+    bool m_shown = true;
+    std::optional<std::int64_t> m_deadline;
 };
 
 } // namespace core

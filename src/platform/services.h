@@ -10,6 +10,7 @@ class MediaPlayer;
 class Notifications;
 class Shell;
 class TrayIcon;
+class WallClockWatch;
 class WindowSystem;
 
 /// The web pages the program links to. Settings with defaults, kept in one place.
@@ -34,6 +35,8 @@ struct Services
     WebAddresses web;
     /// May be missing: the alarm then shows no notification.
     Notifications *notifications = nullptr;
+    /// May be missing: a hidden count then looks at the clock at its coarse re-check only.
+    WallClockWatch *wallClock = nullptr;
 };
 
 } // namespace platform

@@ -1,11 +1,15 @@
 #include "trayicon.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -56,6 +60,9 @@ void QtTrayIcon::show()
     const auto &[icon, toolTip] = *m_wanted;
     m_icon = new QSystemTrayIcon(icon, this);
     m_icon->setToolTip(toolTip);
+    // An icon of Qt's own window in the notification area hands the tooltip's event to
+    // the QSystemTrayIcon before it shows the text.
+    m_icon->installEventFilter(this);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { onActivated(reason); });
     m_icon->show();
@@ -82,6 +89,24 @@ void QtTrayIcon::remove()
 bool QtTrayIcon::isShown() const
 {
     return m_icon && m_icon->isVisible();
+}
+
+bool QtTrayIcon::asksForToolTip() const
+{
+    // Where Qt draws the icon in a window of its own (an XEmbed notification area), the
+    // pointer over it reaches the program; a StatusNotifier host shows its own copy.
+    if (!m_icon)
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget *w) { return w->inherits("QSystemTrayIconSys"); });
+}
+
+bool QtTrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_icon && event->type() == QEvent::ToolTip)
+        Q_EMIT toolTipWanted();
+    return TrayIcon::eventFilter(watched, event);
 }
 
 void QtTrayIcon::onActivated(int reason)

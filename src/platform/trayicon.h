@@ -13,8 +13,9 @@ class QSystemTrayIcon;
 
 namespace platform {
 
-/// The icon in the notification area. It tells the window about clicks; the window keeps
-/// its tooltip current and opens its menu itself.
+/// The icon in the notification area. It tells the window about clicks, and about the
+/// pointer coming over it where the notification area tells that; the window keeps its
+/// tooltip current and opens its menu itself.
 class TrayIcon : public QObject
 {
     Q_OBJECT
@@ -29,12 +30,18 @@ public:
     /// Whether the desktop has a notification area for the icon to show in. An icon
     /// that was added shows as soon as one appears.
     [[nodiscard]] virtual bool isAvailable() const = 0;
+    /// Whether toolTipWanted() comes before each showing of the tooltip. A notification
+    /// area that keeps its own copy of the tooltip and tells nothing of the pointer
+    /// (StatusNotifier hosts) needs the text kept current all the time.
+    [[nodiscard]] virtual bool asksForToolTip() const = 0;
 
 Q_SIGNALS:
     void leftButtonDown();
     void rightButtonDown();
     /// A notification area appeared or went away.
     void availabilityChanged(bool available);
+    /// The tooltip is about to show: a modify() now shows in it.
+    void toolTipWanted();
 };
 
 class QtTrayIcon final : public TrayIcon
@@ -49,6 +56,10 @@ public:
     void remove() override;
     [[nodiscard]] bool isShown() const override;
     [[nodiscard]] bool isAvailable() const override { return m_available; }
+    [[nodiscard]] bool asksForToolTip() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void show();

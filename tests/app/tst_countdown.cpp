@@ -5,6 +5,7 @@
 #include "skinedit.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 #include <limits>
 
@@ -67,6 +68,9 @@ private Q_SLOTS:
     void alarmNotifiesWhereTheWindowCannotComeInFront();
     void ticksWhenTheShownCountChanges();
     void preparesTheSoundJustBeforeZero();
+    void hiddenWindowWakesForTheAlarmAndTheTooltip_data();
+    void hiddenWindowWakesForTheAlarmAndTheTooltip();
+    void trayThatKeepsACopyOfTheTooltipKeepsTheCountCurrent();
 };
 
 void TestCountdown::threeSecondsFromReset()
@@ -367,6 +371,100 @@ void TestCountdown::preparesTheSoundJustBeforeZero()
     f.tickAfter(300);
     f.tickAfter(1000);
     QCOMPARE(f.player.prepares, before);
+}
+
+namespace {
+/// The texts a line edit showed in each of its paints.
+class PaintLog final : public QObject
+{
+public:
+    QStringList texts;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            texts << static_cast<QLineEdit *>(watched)->text();
+        return false;
+    }
+};
+} // namespace
+
+void TestCountdown::hiddenWindowWakesForTheAlarmAndTheTooltip_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("into the tray") << u"tray"_qs;
+    QTest::newRow("onto the taskbar (no tray)") << u"taskbar"_qs;
+    QTest::newRow("by the window manager") << u"window manager"_qs;
+}
+
+void TestCountdown::hiddenWindowWakesForTheAlarmAndTheTooltip()
+{
+    QFETCH(QString, how);
+    WindowFixture f;
+    TimerWindow &w = startWithCount(f, 600);
+    const std::int64_t start = f.clock.utcMs();
+    ui::alarmSound(w)->dropFiles({u"/sounds/bell.mp3"_qs});
+    QVERIFY(ui::countdown(w)->isShown());
+    QVERIFY(!f.wallClock.deadline);
+
+    if (how == u"tray") {
+        f.windows.minimizeApplication();
+    } else if (how == u"taskbar") {
+        f.tray.setAvailable(false);
+        f.windows.minimizeApplication();
+    } else {
+        f.windows.minimizeByWindowManager();
+    }
+    QTRY_VERIFY(!ui::countdown(w)->isShown());
+    // The wall clock wakes it when 2 s are left, for the sound to get ready.
+    QCOMPARE(f.wallClock.deadline, std::optional<std::int64_t>(start + 597'502));
+    QCOMPARE(ui::countdownTimer(w)->interval(), core::Countdown::hiddenRecheckInterval);
+
+    // Unseen seconds pass; the pointer over the tray icon sees the count as it is now.
+    f.clock.advance(100'000);
+    QCOMPARE(f.tray.hover(), u"08:20"_qs);
+
+    // Shown again, its first frame shows the count as it is then.
+    f.clock.advance(65'000);
+    PaintLog paints;
+    ui::secondsField(w)->installEventFilter(&paints);
+    f.windows.restoreApplication();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!paints.texts.isEmpty());
+    QCOMPARE(paints.texts.first(), u"15"_qs);
+    QVERIFY(ui::countdown(w)->isShown());
+    QVERIFY(!f.wallClock.deadline);
+
+    // Hidden again until the wall clock says the sound's lead has come. A clock set back
+    // an hour wakes it early: the count takes the hour back on, and the wait goes on.
+    f.windows.minimizeApplication();
+    QTRY_VERIFY(!ui::countdown(w)->isShown());
+    const std::optional<std::int64_t> lead = f.wallClock.deadline;
+    f.clock.advance(-3'600'000);
+    f.wallClock.fire();
+    QCOMPARE(f.tray.toolTip, u"67:15"_qs);
+    QCOMPARE(f.wallClock.deadline, lead);
+    f.clock.setUtcMs(*f.wallClock.deadline);
+    f.wallClock.fire();
+    QVERIFY(f.player.prepares > 0);
+    QCOMPARE(f.tray.toolTip, u"00:02"_qs);
+}
+
+void TestCountdown::trayThatKeepsACopyOfTheTooltipKeepsTheCountCurrent()
+{
+    WindowFixture f;
+    f.tray.asks = false;
+    TimerWindow &w = startWithCount(f, 600);
+    f.windows.minimizeApplication();
+    QVERIFY(w.isHidden());
+    // Nothing tells it that the tooltip shows: it follows every second.
+    QVERIFY(ui::countdown(w)->isShown());
+    QVERIFY(!f.wallClock.deadline);
+    f.tickAfter(1000);
+    QCOMPARE(f.tray.toolTip, u"09:59"_qs);
+
+    // With the notification area gone, nothing shows the copy.
+    f.tray.setAvailable(false);
+    QVERIFY(!ui::countdown(w)->isShown());
 }
 
 QTEST_MAIN(TestCountdown)

@@ -9,6 +9,7 @@
 #include "fakenotifications.h"
 #include "fakeshell.h"
 #include "faketrayicon.h"
+#include "fakewallclockwatch.h"
 #include "controls.h"
 #include "fakewindowsystem.h"
 #include "infodialog.h"
@@ -32,6 +33,7 @@ struct WindowFixture
     platform::FakeDialogs dialogs;
     platform::FakeShell shell;
     platform::FakeNotifications notifications;
+    platform::FakeWallClockWatch wallClock;
     QTemporaryDir appDir;
     QTemporaryDir userDir;
     std::unique_ptr<TimerWindow> window;
@@ -46,7 +48,7 @@ struct WindowFixture
 
     [[nodiscard]] platform::Services services()
     {
-        return {&clock, &windows, &tray, &player, &dialogs, &shell, {}, &notifications};
+        return {&clock, &windows, &tray, &player, &dialogs, &shell, {}, &notifications, &wallClock};
     }
 
     /// Writes a settings file beside the "executable" before the window is made.

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,10 @@ private Q_SLOTS:
     void firstTickStartsTheCountFromNow();
     void soundStartsOncePerArrivalAtZero();
     void writtenCountShowsAtTheSteadyCadence();
+    void hiddenCountTicksAtTheSoundsLead();
+    void hiddenCountFollowsTheWallClock_data();
+    void hiddenCountFollowsTheWallClock();
+    void showingTheCountTicksAtOnce();
 };
 
 void TestCountdownTicks::firstTickStartsTheCountFromNow()
@@ -112,6 +117,97 @@ void TestCountdownTicks::writtenCountShowsAtTheSteadyCadence()
                      [&f] { f.countdown.setRemainingSeconds(300); }, Qt::SingleShotConnection);
     f.tickAfter(1000);
     QCOMPARE(f.timer()->interval(), core::Countdown::tickInterval);
+}
+
+void TestCountdownTicks::hiddenCountTicksAtTheSoundsLead()
+{
+    Fixture f;
+    f.countdown.setRemainingSeconds(600);
+    f.countdown.setEnabled(true);
+    f.tickAfter(0);
+    f.countdown.setShown(false);
+    // The count reaches 2 once 598 s have passed, which the reading rounds up to from
+    // 597.5 s on; 2 ms later, as every counting tick.
+    QCOMPARE(f.countdown.wallClockDeadline(), std::optional<std::int64_t>(t0 + 597'502));
+    QCOMPARE(f.timer()->interval(), core::Countdown::hiddenRecheckInterval);
+
+    // The coarse re-check changes nothing.
+    QCOMPARE(f.tickAfter(30'000), list({"counting", "570"}));
+    QCOMPARE(f.countdown.wallClockDeadline(), std::optional<std::int64_t>(t0 + 597'502));
+
+    // At the lead the sound gets ready, and the last seconds tick as if shown.
+    QCOMPARE(f.tickAfter(567'502), list({"counting+due", "2"}));
+    QVERIFY(!f.countdown.wallClockDeadline());
+    QVERIFY(f.timer()->interval() <= 1000);
+    f.tickAfter(1000);
+    QCOMPARE(f.tickAfter(1000), list({"counting+due", "0"}));
+    QCOMPARE(f.tickAfter(300), list({"alarm+sound", "0"}));
+    QCOMPARE(f.timer()->interval(), core::Countdown::tickInterval);
+
+    // An odd number of seconds to the lead: half a second before rounds down.
+    f.countdown.restart(5);
+    f.tickAfter(0);
+    QCOMPARE(f.countdown.wallClockDeadline(), std::optional<std::int64_t>(f.now + 2'503));
+
+    // Held (a time field being edited), nothing is due.
+    f.countdown.setEnabled(false);
+    QVERIFY(!f.countdown.wallClockDeadline());
+}
+
+void TestCountdownTicks::hiddenCountFollowsTheWallClock_data()
+{
+    QTest::addColumn<std::int64_t>("clockMovedMs");
+    QTest::addColumn<int>("remaining");
+    // Woken by the clock being set (or a resume), at once: the count follows the clock.
+    QTest::newRow("set forward") << std::int64_t(300'000) << 300;
+    QTest::newRow("set back") << std::int64_t(-60'000) << 660;
+    // The machine slept past the lead: the sound gets ready at once.
+    QTest::newRow("resumed after the lead") << std::int64_t(599'000) << 1;
+}
+
+void TestCountdownTicks::hiddenCountFollowsTheWallClock()
+{
+    QFETCH(std::int64_t, clockMovedMs);
+    QFETCH(int, remaining);
+    Fixture f;
+    f.countdown.setRemainingSeconds(600);
+    f.countdown.setEnabled(true);
+    f.tickAfter(0);
+    f.countdown.setShown(false);
+    const std::optional<std::int64_t> deadline = f.countdown.wallClockDeadline();
+
+    f.now += clockMovedMs;
+    f.log.clear();
+    f.countdown.wake();
+    QCOMPARE(f.log.last(), QString::number(remaining));
+    // The instant of the lead stays where the wall clock has it.
+    if (remaining > core::Countdown::soundLeadSeconds)
+        QCOMPARE(f.countdown.wallClockDeadline(), deadline);
+    else
+        QVERIFY(!f.countdown.wallClockDeadline());
+}
+
+void TestCountdownTicks::showingTheCountTicksAtOnce()
+{
+    Fixture f;
+    f.countdown.setRemainingSeconds(600);
+    f.countdown.setEnabled(true);
+    f.tickAfter(0);
+    f.countdown.setShown(false);
+    f.now += 40'000;
+    f.log.clear();
+    f.countdown.setShown(true);
+    QCOMPARE(f.log, list({"counting", "560"}));
+    QVERIFY(!f.countdown.wallClockDeadline());
+    QVERIFY(f.timer()->interval() <= 1000);
+
+    // A held countdown shows what is being typed: nothing ticks.
+    f.countdown.setShown(false);
+    f.countdown.setEnabled(false);
+    f.log.clear();
+    f.countdown.setShown(true);
+    f.countdown.wake();
+    QVERIFY(f.log.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCountdownTicks)

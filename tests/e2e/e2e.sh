@@ -151,6 +151,7 @@ if [[ -n "${E2E_SANITIZED:-}" ]]; then
     skip_check "the alarm brings a minimised timer back (no steered clock for the sanitized program)"
 else
     start_steered_timer
+    alarm_near
     read -r mx my < <(window_pos)
     xdotool mousemove $((mx + 83)) $((my + 18)) click 1   # the minimise button
     # Hidden in the tray, or minimised onto the taskbar where there is no tray; mutter keeps a

@@ -139,6 +139,20 @@ if [[ -n "$sni_items" ]] || command -v at-spi-bus-launcher >/dev/null || [[ -x /
     hover_tray_icon
     check "...and the minutes being typed, before they are applied" wait_for 5 tooltip_matches '^5:[0-9]{2}$'
     click_exit
+    # Hidden in the tray, the timer draws nothing each second: the count is taken when the
+    # pointer comes over the icon, as it is then, five minutes on.
+    set_clock "2024-03-05 10:20:30"
+    timer_env=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${steered_clock[@]}")
+    start_timer -t47
+    wait_for 5 is_active
+    xdotool key F12
+    check "F12 hides the timer in the tray" wait_for 5 window_hidden
+    set_clock "2024-03-05 10:25:30"
+    hover_tray_icon
+    check "the tooltip of the hidden timer shows the count as it is now" wait_for 5 tooltip_matches '^42:00$'
+    tray_click 1
+    wait_for 5 window_shown
+    click_exit
     timer_env=()
 else
     skip_check "tooltip check (no AT-SPI bus)"
@@ -187,6 +201,7 @@ click_exit
 # The clock stands still until the window is seen minimised: an alarm already ringing
 # would bring it back within a tick. Then it moves past the end of the minute.
 start_steered_timer
+alarm_near
 first=$window
 # Once the window manager has it, and its activation at start is done: a window manager
 # takes no minimising of a window it does not manage yet, and activating a minimised

@@ -26,10 +26,17 @@ public:
     }
     [[nodiscard]] bool isShown() const override { return shown; }
     [[nodiscard]] bool isAvailable() const override { return available; }
+    [[nodiscard]] bool asksForToolTip() const override { return asks; }
 
     /// Test side: the user clicks the icon.
     void clickLeft() { Q_EMIT leftButtonDown(); }
     void clickRight() { Q_EMIT rightButtonDown(); }
+    /// Test side: the pointer comes over the icon; returns the tooltip then shown.
+    QString hover()
+    {
+        Q_EMIT toolTipWanted();
+        return toolTip;
+    }
     /// Test side: a notification area appears or goes away.
     void setAvailable(bool on)
     {
@@ -42,6 +49,7 @@ public:
     int adds = 0;
     int removes = 0;
     bool available = true;
+    bool asks = true;
 };
 
 } // namespace platform

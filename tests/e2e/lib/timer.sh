@@ -37,6 +37,11 @@ start_steered_timer() {
     return "$status"
 }
 alarm_due() { set_clock "2024-03-05 10:21:40"; }
+# A second before the end of the minute. A hidden timer wakes for the wall clock's
+# instants through the kernel, which knows nothing of libfaketime's clock, and looks at
+# the clock every 30 s besides; in the last seconds it ticks each second as on the screen,
+# so a clock moved on from here is seen at once.
+alarm_near() { set_clock "2024-03-05 10:21:29"; }
 
 # Starts the timer with the given parameters and waits for its window; a timer whose
 # window does not come up ends the script. Extra environment (LD_PRELOAD of libfaketime,
