@@ -178,8 +178,19 @@ check "Escape closes it" menu_key Escape
 check "...which closes without ending the timer" timer_running
 kill "$other" 2>/dev/null
 rm -f "$settings"
+# The windows mapped and unmapped on the screen from the click on, told if no menu opens.
+xev -root -event substructure >"$work/root-events.log" 2>&1 & root_events=$!; pids+=($root_events)
+wait_for 5 test -s "$work/root-events.log"
 tray_click 3
-check "a right click on the icon opens the menu" wait_for 10 menu_open
+menu_opens() {
+    wait_for 10 menu_open && return 0
+    echo "(no menu; the icon is at $(tray_icon_centre), the active window $(active_window);" \
+        "mapped and unmapped since the click:)"
+    grep -E '^(Map|Unmap)Notify' -A1 "$work/root-events.log" | grep -o 'window 0x[0-9a-f]*.*' | tail -n 12
+    return 1
+}
+check "a right click on the icon opens the menu" menu_opens
+kill "$root_events" 2>/dev/null
 check "x picks Exit in it" menu_key x   # "E&xit"
 check "Exit in the tray menu ends the timer" wait_for 10 timer_gone
 timer_status; status=$?
