@@ -110,7 +110,12 @@ TimerWindow::TimerWindow(const platform::Services &services, const QStringList &
     m_startUpTimer->start();
 }
 
-TimerWindow::~TimerWindow() = default;
+TimerWindow::~TimerWindow()
+{
+    // QWidget hides the window as it ends it, when this class's parts are gone already:
+    // the watch on whether the count is seen must not tell them.
+    delete m_visibility;
+}
 
 void TimerWindow::createControls()
 {
