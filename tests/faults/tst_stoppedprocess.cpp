@@ -1,6 +1,7 @@
 // The built program stopped with SIGSTOP while its wall clock moves on 40 seconds, then
 // continued: it goes on working, and a SIGTERM afterwards still closes it the ordinary
 // way, settings and all. The clock is libfaketime's, read from a file at every call.
+#include "../processsignals.h"
 #include "settingsfile.h"
 
 #include <QDir>
@@ -24,19 +25,6 @@ char processState(qint64 pid)
     const QByteArray line = stat.readAll();
     const qsizetype end = line.lastIndexOf(')'); // the name may hold blanks and brackets
     return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : '?';
-}
-
-/// True once the process has its own SIGTERM handler, i.e. start-up got that far.
-bool catchesSigterm(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
 }
 
 /// Whether the process has the library mapped.

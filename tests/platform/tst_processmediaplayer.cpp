@@ -2,6 +2,7 @@
 // process, on real files, into fake audio sinks, so no sound card is needed. What the
 // child does wrong (it cannot start, it dies mid-sound) must reach the caller as an error,
 // and the child must never outlive the timer.
+#include "../processsignals.h"
 #include "processmediaplayer.h"
 #include "soundfiles.h"
 
@@ -36,19 +37,6 @@ bool gstreamerPluginsLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/gstreamer-1.0/libgst");
-}
-
-/// True once the process has its own SIGTERM handler.
-bool catchesSigterm(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    }
-    return false;
 }
 
 qint64 ms(ProcessMediaPlayer &player)
