@@ -204,7 +204,7 @@ void TimerWindow::createControls()
 
     m_countdown = new core::Countdown([clock = m_services.clock] { return clock->utcMs(); }, this);
     m_countdown->setObjectName(QStringLiteral("countdown"));
-    m_visibility = new CountdownVisibility(this);
+    m_visibility = new CountdownVisibility(this, m_countdown, m_services.tray, m_services.wallClock);
     m_trayMenu = new TrayMenu(m_services.tray, m_services.windows, this);
     m_startUpTimer = new QTimer(this);
     m_startUpTimer->setObjectName(QStringLiteral("startUpTimer"));
@@ -235,15 +235,6 @@ void TimerWindow::connectParts()
     connect(m_countdown, &core::Countdown::alarmTick, this, &TimerWindow::onAlarmTick);
     connect(m_countdown, &core::Countdown::countingTick, this, &TimerWindow::onCountingTick);
     connect(m_countdown, &core::Countdown::ticked, this, &TimerWindow::onTicked);
-    connect(m_countdown, &core::Countdown::wallClockDeadlineChanged, this, &TimerWindow::followWallClockDeadline);
-    if (m_services.wallClock) {
-        connect(m_services.wallClock, &platform::WallClockWatch::woke, this, [this] {
-            m_countdown->wake();
-            // The watch is spent, also when the clock was set before the instant came.
-            followWallClockDeadline();
-        });
-    }
-    connect(m_visibility, &CountdownVisibility::shownChanged, this, &TimerWindow::updateCountShown);
 
     connect(m_timeEntry, &TimeEntry::editingStarted, this, [holdCountdown] { holdCountdown(true); });
     connect(m_timeEntry, &TimeEntry::editingFinished, this, [holdCountdown] { holdCountdown(false); });
@@ -336,8 +327,8 @@ void TimerWindow::finishStartUp()
     if (m_stage == Stage::Building)
         m_stage = Stage::Running;
     ::applyHintSettings();
-    m_trayMenu->addIcon(windowIcon(), trayToolTip());
-    updateCountShown();
+    m_trayMenu->addIcon(windowIcon(), m_timeEntry->shownTime());
+    m_visibility->trayIconChanged();
     m_countdown->setEnabled(true);
 }
 

@@ -24,11 +24,10 @@ class TargetTimePicker;
 class TimeEntry;
 class TrayMenu;
 
-/// The timer's main window: a frameless, egg-shaped device that counts down in
-/// wall-clock time and plays the user's sound at zero. It builds its parts, each of which
-/// keeps its own state, places the skin around them and wires them: timerwindow.cpp
-/// (building, start, close), windowcommands.cpp (what parts, buttons and tray ask for),
-/// windowevents.cpp (keys, focus, pointer).
+/// The timer's main window: a frameless, egg-shaped device that counts down in wall-clock
+/// time and plays the user's sound at zero. It builds its parts, each keeping its own state,
+/// places the skin around them and wires them: timerwindow.cpp (building, start, close),
+/// windowcommands.cpp (what parts, buttons and tray ask for), windowevents.cpp (keys, pointer).
 class TimerWindow : public QWidget
 {
     Q_OBJECT
@@ -80,12 +79,7 @@ private:
     void onCountingTick(bool soundDue);
     void onTicked(std::int32_t remainingSeconds);
     void setAlarmColours(bool alarm);
-    [[nodiscard]] QString trayToolTip() const;
     void refreshTrayIcon();
-    /// Whether anything shows the count as it changes: the window on the screen, or a
-    /// notification area that keeps a copy of the tooltip.
-    void updateCountShown();
-    void followWallClockDeadline();
     void showInfo();
     void minimize();
     void runButtonCommand(Button button);

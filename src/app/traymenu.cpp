@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QMenu>
 
+namespace {
+constexpr qsizetype maxToolTipLength = 63;
+} // namespace
+
 TrayMenu::TrayMenu(platform::TrayIcon *tray, platform::WindowSystem *windows, QWidget *window)
     : QObject(window)
     , m_tray(tray)
@@ -75,12 +79,12 @@ TrayMenu::TrayMenu(platform::TrayIcon *tray, platform::WindowSystem *windows, QW
 
 void TrayMenu::addIcon(const QIcon &icon, const QString &toolTip)
 {
-    m_tray->add(icon, toolTip);
+    m_tray->add(icon, toolTip.left(maxToolTipLength));
 }
 
 void TrayMenu::setToolTip(const QString &toolTip)
 {
-    m_tray->modify(toolTip);
+    m_tray->modify(toolTip.left(maxToolTipLength));
 }
 
 void TrayMenu::removeIcon()

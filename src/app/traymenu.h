@@ -20,6 +20,7 @@ class TrayMenu : public QObject
 public:
     TrayMenu(platform::TrayIcon *tray, platform::WindowSystem *windows, QWidget *window);
 
+    /// The tooltip keeps its first 63 characters, as much as every notification area shows.
     void addIcon(const QIcon &icon, const QString &toolTip);
     void setToolTip(const QString &toolTip);
     void removeIcon();

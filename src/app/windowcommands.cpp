@@ -21,7 +21,6 @@
 #include <utility>
 
 namespace {
-constexpr qsizetype maxToolTipLength = 63;
 // The alarm look of the display lines: a slate blue with white text.
 constexpr QRgb alarmBackground = qRgb(96, 115, 137);
 } // namespace
@@ -70,12 +69,6 @@ void TimerWindow::connectCommands()
         m_services.windows->bringToFront(this);
         m_trayMenu->openAtCursor();
     });
-    // Unseen, the count is not kept current: it catches up before the tooltip shows it.
-    connect(m_services.tray, &platform::TrayIcon::toolTipWanted, m_countdown, [this] {
-        if (!m_countdown->isShown())
-            m_countdown->wake();
-    });
-    connect(m_services.tray, &platform::TrayIcon::availabilityChanged, this, &TimerWindow::updateCountShown);
 }
 
 void TimerWindow::addToCount(std::int32_t step)
@@ -177,32 +170,10 @@ void TimerWindow::setAlarmColours(bool alarm)
     m_timeEntry->setColours(background, text);
 }
 
-QString TimerWindow::trayToolTip() const
-{
-    return m_timeEntry->shownTime().left(maxToolTipLength);
-}
-
 void TimerWindow::refreshTrayIcon()
 {
     if (m_stage == Stage::Running)
-        m_trayMenu->setToolTip(trayToolTip());
-}
-
-void TimerWindow::updateCountShown()
-{
-    const platform::TrayIcon &tray = *m_services.tray;
-    const bool trayKeepsCopy = tray.isAvailable() && tray.isShown() && !tray.asksForToolTip();
-    m_countdown->setShown(m_visibility->isShown() || trayKeepsCopy);
-}
-
-void TimerWindow::followWallClockDeadline()
-{
-    if (!m_services.wallClock)
-        return;
-    if (const auto deadline = m_countdown->wallClockDeadline())
-        m_services.wallClock->wakeAt(*deadline);
-    else
-        m_services.wallClock->cancel();
+        m_trayMenu->setToolTip(m_timeEntry->shownTime());
 }
 
 void TimerWindow::showInfo()
