@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using platform::ProcessMediaPlayer;
@@ -54,7 +56,14 @@ int playAsTheTimer(int argc, char **argv)
     player.setFileName(QFile::decodeName(argv[2]));
     if (!player.open() || !player.play())
         return 1;
-    std::printf("%lld\n", static_cast<long long>(player.soundProcessId()));
+    // A copy of this process holds the pipes to the sound open after this one dies, so
+    // that the sound cannot end on their closing: only the parent-death signal ends it.
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        for (;;)
+            ::pause();
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(player.soundProcessId()), static_cast<long long>(holder));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }
@@ -278,8 +287,15 @@ void TestProcessMediaPlayer::shouldEndTheChildWithTheTimer()
     timer.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--as-timer"), path(QStringLiteral("long.wav"))});
     QVERIFY(timer.waitForReadyRead(10000));
-    const pid_t child = pid_t(timer.readLine().trimmed().toLongLong());
-    QVERIFY(child > 0);
+    const QList<QByteArray> pids = timer.readLine().trimmed().split(' ');
+    QCOMPARE(pids.size(), 2);
+    const pid_t child = pid_t(pids[0].toLongLong());
+    const pid_t holder = pid_t(pids[1].toLongLong());
+    QVERIFY(child > 0 && holder > 0);
+    const auto endHolder = qScopeGuard([holder] {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    });
 
     timer.kill(); // no chance to clean up
     QVERIFY(timer.waitForFinished(5000));
