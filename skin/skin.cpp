@@ -1,8 +1,9 @@
 #include "skin.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImageReader>
 
 namespace skin {
 
@@ -17,6 +18,16 @@ QString doubleSizeName(const QString &path)
     return path.left(dot) + u"@2x" + path.mid(dot);
 }
 
+/// The picture at a resource path, read as the format its suffix names. A reader that may
+/// guess loads every image plugin Qt has to ask each of them first, even for a format it
+/// is told.
+QPixmap load(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
+}
+
 } // namespace
 
 QPixmap picture(const QString &path)
@@ -24,22 +35,36 @@ QPixmap picture(const QString &path)
     // On a high-density screen the skin's double-size drawing keeps the pictures sharp at
     // the same logical size.
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-        QPixmap sharp(u":/skin/" + doubleSizeName(path));
+        QPixmap sharp = load(u":/skin/" + doubleSizeName(path));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return QPixmap(u":/skin/" + path);
+    return load(u":/skin/" + path);
+}
+
+void addFonts()
+{
+    // Debian's Tahoma-compatible font lives outside the font path. Each face added is read
+    // through at every start: only the bold one, which the skin's lines are drawn in.
+    const QString bold = QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf");
+    if (QFileInfo::exists(bold))
+        QFontDatabase::addApplicationFont(bold);
 }
 
 QIcon applicationIcon()
 {
+    // The sizes window managers, taskbars and switchers draw a window's icon at. X11 gets
+    // every size decoded as the window is made, before it shows: the larger drawings
+    // stay with the desktop's icon theme, where launchers and software centres look.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QIcon icon;
-    const QDir dir(QStringLiteral(":/skin/icons"));
-    const QStringList files = dir.entryList({QStringLiteral("brisko-timer-*.png")}, QDir::Files);
-    for (const QString &name : files)
-        icon.addFile(dir.filePath(name));
+    for (const int size : {16, 24, 32, 48, 64, 128}) {
+        if (size > 64 * ratio)
+            break;
+        icon.addPixmap(load(QStringLiteral(":/skin/icons/brisko-timer-%1.png").arg(size)));
+    }
     return icon;
 }
 

@@ -6,6 +6,7 @@
 #include "notifications.h"
 #include "timerwindow.h"
 #include "services.h"
+#include "skin.h"
 #include "shell.h"
 #include "soundprocess.h"
 #include "translations.h"
@@ -14,8 +15,6 @@
 #include "windowsystem.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QPixmapCache>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -43,16 +42,6 @@ const char helpText[] =
     "                     \"Remind me later!\" picks a new time\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
-
-/// Debian's Tahoma-compatible fonts live outside the font path; the skin is drawn for them.
-void addSkinFonts()
-{
-    for (const char *path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-        const QString file = QLatin1StringView(path);
-        if (QFileInfo::exists(file))
-            QFontDatabase::addApplicationFont(file);
-    }
-}
 
 /// The timer places its window at absolute positions and keeps it on top, which Wayland
 /// gives no client: run on X11 (XWayland) when it is there and nobody chose otherwise.
@@ -152,7 +141,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.example.BriskoTimer"));
     // Closing an info window while the timer sits in the tray must not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    addSkinFonts();
+    skin::addFonts();
     // Every picture the timer draws is held by its widget. Copies in Qt's pixmap cache
     // would cost memory, and a timer that wakes the program to trim them.
     QPixmapCache::setCacheLimit(0);

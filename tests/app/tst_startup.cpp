@@ -83,6 +83,7 @@ private Q_SLOTS:
     void firstStartPlacesWindowAndMarksInfo();
     void firstTickOpensInfoBeforeFocusMoves();
     void startupStepInstallsTrayAndStartsCountdown();
+    void windowIconDrawsInTheSizesOfTheDesktop();
     void closeWritesSettingsClosesPlayerRemovesIcon();
     void anEndDuringTheAlarmTakesItsNotificationBack_data();
     void anEndDuringTheAlarmTakesItsNotificationBack();
@@ -250,6 +251,21 @@ void TestStartup::startupStepInstallsTrayAndStartsCountdown()
     g.tickAfter(0);
     QCOMPARE(ui::countdownTimer(w)->interval(), 300);
     QCOMPARE(g.tray.toolTip, u"05:00"_qs);
+}
+
+void TestStartup::windowIconDrawsInTheSizesOfTheDesktop()
+{
+    WindowFixture f;
+    f.writeSettings(knownSettings);
+    const QIcon icon = f.create().windowIcon();
+    // Up to what switchers draw: each size is decoded for the window system before the
+    // window shows.
+    const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
+    QCOMPARE(icon.availableSizes(), sizes);
+    for (const QSize &size : sizes) {
+        const QPixmap drawn = icon.pixmap(size);
+        QVERIFY2(!drawn.isNull() && drawn.size() == size, qPrintable(QString::number(size.width())));
+    }
 }
 
 void TestStartup::closeWritesSettingsClosesPlayerRemovesIcon()

@@ -7,12 +7,11 @@
 #include "alarmsound.h"
 #include "infowindow.h"
 #include "skinedit.h"
+#include "skin.h"
 #include "skinstyle.h"
 #include "timeentry.h"
 #include "translations.h"
 
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -21,15 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-/// The skin draws its lines in Tahoma, which Debian ships outside the font path.
-void addSkinFonts()
-{
-    for (const QString &file : {u"/usr/share/wine/fonts/tahoma.ttf"_s, u"/usr/share/wine/fonts/tahomabd.ttf"_s}) {
-        if (QFileInfo::exists(file))
-            QFontDatabase::addApplicationFont(file);
-    }
-}
 
 /// The width a line edit shows text in: its contents less the text margins and the
 /// fixed margin QLineEdit keeps on either side.
@@ -96,7 +86,7 @@ private Q_SLOTS:
 
 void TestTranslations::initTestCase()
 {
-    addSkinFonts();
+    skin::addFonts();
     // The fit is measured in the skin's own font, not in a stand-in of other widths.
     QCOMPARE(QFontInfo(skinBoldFont(10)).family(), u"Tahoma"_s);
 }
