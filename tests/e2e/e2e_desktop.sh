@@ -39,6 +39,9 @@ menu_key() { # key
 }
 # The icon's place is read until two readings agree: the notification area lays its
 # icons out again when a window comes or goes, and a click on the old place is lost.
+# Two presses of a button within the double-click time and a few pixels are a double
+# click, which the icon answers with nothing: each click lands 10 pixels from the last.
+tray_side=5
 tray_click() { # button
     if [[ -n "$sni_items" ]]; then
         # The panel is along the bottom, where the pointer is when its icon is clicked.
@@ -58,7 +61,8 @@ tray_click() { # button
     done
     read -r x y <<<"$place"
     [[ -n "${x:-}" ]] || { echo "(no tray icon to click)"; return 1; }
-    xdotool mousemove "$x" "$y" click "$1"
+    tray_side=$((-tray_side))
+    xdotool mousemove "$((x + tray_side))" "$y" click "$1"
 }
 
 # The text of the timer's tooltip on screen, read through the accessibility bus; a
