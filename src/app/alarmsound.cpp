@@ -27,7 +27,7 @@ AlarmSound::AlarmSound(platform::MediaPlayer *player, platform::Dialogs *dialogs
     , m_player(player)
     , m_dialogs(dialogs)
     , m_window(window)
-    , m_line(new SkinEdit(QStringLiteral("soundLine"), selectMp3Text(), SkinEdit::Clipboard::CopyOnly,
+    , m_line(new SkinEdit(QStringLiteral("soundLine"), 10, selectMp3Text(), SkinEdit::Clipboard::CopyOnly,
                           window))
 {
     setObjectName(QStringLiteral("alarmSound"));

@@ -1,4 +1,5 @@
 #include "skinedit.h"
+#include "skinstyle.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -31,10 +32,13 @@ bool isEditingKey(const QKeyEvent *event)
     }
 }
 
-SkinEdit::SkinEdit(const QString &name, const QString &text, Clipboard clipboard, QWidget *parent)
-    : QLineEdit(text, parent)
+SkinEdit::SkinEdit(const QString &name, int fontPixels, const QString &text, Clipboard clipboard,
+                   QWidget *parent)
+    : QLineEdit(parent)
     , m_clipboard(clipboard)
 {
+    setFont(skinBoldFont(fontPixels));
+    setText(text);
     setObjectName(name);
     setFrame(false);
     setTextMargins(0, 0, 0, 0);

@@ -16,7 +16,9 @@ class SkinEdit : public QLineEdit
 public:
     enum class Clipboard { CopyOnly, CopyAndCut };
 
-    SkinEdit(const QString &name, const QString &text, Clipboard clipboard, QWidget *parent);
+    /// The line is drawn in the skin's bold font, `fontPixels` high, set before the text so
+    /// that the text is laid out once, in that font.
+    SkinEdit(const QString &name, int fontPixels, const QString &text, Clipboard clipboard, QWidget *parent);
 
     /// Takes no text from an input method, dead key or compose sequence: those bypass
     /// the key filter, and a time field holds digits only.

@@ -23,7 +23,6 @@ inline QFont skinBoldFont(int pixels)
 /// focused only by a click (so it can be copied from).
 inline void makeTextLine(SkinEdit *line)
 {
-    line->setFont(skinBoldFont(10));
     line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     line->setReadOnly(true);
     line->setFocusPolicy(Qt::ClickFocus);

@@ -26,17 +26,15 @@ TimeEntry::TimeEntry(QWidget *window)
 {
     setObjectName(QStringLiteral("timeEntry"));
     using C = SkinEdit::Clipboard;
-    m_minutesField = new SkinEdit(QStringLiteral("minutesField"), QStringLiteral("000"), C::CopyAndCut, window);
-    m_colonField = new SkinEdit(QStringLiteral("colonField"), QStringLiteral(":"), C::CopyOnly, window);
-    m_secondsField = new SkinEdit(QStringLiteral("secondsField"), QStringLiteral("00"), C::CopyAndCut, window);
-    m_hintLine = new SkinEdit(QStringLiteral("hintLine"), selectTimeText(), C::CopyOnly, window);
+    m_minutesField = new SkinEdit(QStringLiteral("minutesField"), 18, QStringLiteral("000"), C::CopyAndCut, window);
+    m_colonField = new SkinEdit(QStringLiteral("colonField"), 18, QStringLiteral(":"), C::CopyOnly, window);
+    m_secondsField = new SkinEdit(QStringLiteral("secondsField"), 18, QStringLiteral("00"), C::CopyAndCut, window);
+    m_hintLine = new SkinEdit(QStringLiteral("hintLine"), 10, selectTimeText(), C::CopyOnly, window);
     m_minutesField->setGeometry(56, 49, 34, 21);
     m_colonField->setGeometry(91, 49, 7, 21);
     m_secondsField->setGeometry(100, 49, 24, 21);
     m_hintLine->setGeometry(57, 36, 75, 13);
 
-    for (SkinEdit *e : {m_minutesField, m_colonField, m_secondsField})
-        e->setFont(skinBoldFont(18));
     makeTextLine(m_hintLine);
     m_minutesField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_colonField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -164,7 +164,7 @@ void TimerWindow::createControls()
     m_focusSink->setAccessibleName(tr("Timer"));
     m_timeEntry = new TimeEntry(this);
     m_sound = new AlarmSound(m_services.player, m_services.dialogs, this);
-    m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), QStringLiteral("Brisko!"),
+    m_reminderLine = new SkinEdit(QStringLiteral("reminderLine"), 10, QStringLiteral("Brisko!"),
                                   SkinEdit::Clipboard::CopyOnly, this);
     m_reminderLine->setGeometry(44, 74, 100, 10);
     makeTextLine(m_reminderLine);
