@@ -26,9 +26,20 @@ dpkg-deb --field "$deb" Depends
 # is silenced only by an override that says why, shipped in the package as
 # usr/share/lintian/overrides/brisko-timer.
 lintian --fail-on error,warning --display-info "$deb"
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "./$deb" >/dev/null
+# Reinstalled: an earlier build of the same version must not stand in for this one.
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --reinstall "./$deb" >/dev/null
 
 test -x /usr/bin/brisko-timer
+# The loader looks for the timer's libraries only where the system keeps them: not beside
+# the program, and not in the folder it is started from.
+for program in "$build/src/app/brisko-timer" /usr/bin/brisko-timer; do
+    dynamic=$(readelf -d "$program")
+    grep -q '(NEEDED)' <<<"$dynamic"
+    if grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then
+        echo "$program carries a library search path" >&2
+        exit 1
+    fi
+done
 test -f /usr/share/applications/org.example.BriskoTimer.desktop
 test -f /usr/share/metainfo/org.example.BriskoTimer.metainfo.xml
 test -f /usr/share/icons/hicolor/48x48/apps/org.example.BriskoTimer.png
