@@ -2,7 +2,8 @@
 """Start-up, memory, CPU and wake-ups of the timer against the floor program, on one Xvfb
 with openbox and tint2 and a PulseAudio null sink. Every figure is the median of several
 runs, printed next to the floor's, and so are the bound program's: the least a Qt window
-with a fixed 300 ms tick can cost. The timer runs twice: without a sound file, and with a
+with a fixed 300 ms tick can cost. Start-up runs from starting a program to the X server
+reporting its window viewable (bench_mapwatch). The timer runs twice: without a sound file, and with a
 remembered MP3, as most users start it. The wake-ups are counted on the screen, then
 minimised by the window manager, then (the timer) hidden in the tray. Then the alarm
 itself: from the alarm step to the first sound at the sound server, the memory once the
@@ -28,12 +29,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUND = os.path.join(HERE, "..", "tests", "data", "tone.mp3")
-
-
-def x_window_mapped(name, display):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"],
-                         env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
-    return out.returncode == 0 and out.stdout.strip() != ""
+MAPWATCH = None  # bench_mapwatch of the build measured
+WINDOW_SIZE = (188, 242)  # the timer's window, and the floor's
 
 
 def proc_field(pid, path, key):
@@ -105,25 +102,45 @@ def stop(proc):
         proc.wait()
 
 
-def until_mapped(start, name, env):
-    """Milliseconds from `start` until the window `name` is mapped. Polled in 2 ms steps,
-    which keep the error small against ~100 ms."""
-    while not x_window_mapped(name, env["DISPLAY"]):
-        if time.perf_counter() - start > 20:
-            raise RuntimeError(f"{name} never mapped")
-        time.sleep(0.002)
-    return (time.perf_counter() - start) * 1000.0
+class MapWatch:
+    """The X server's word that the window `name` shows (bench_mapwatch), listening before
+    the program starts. A watcher that polled would take CPU from the program it times."""
+
+    def __init__(self, name, env):
+        self.name = name
+        self.proc = subprocess.Popen([MAPWATCH, name, str(WINDOW_SIZE[0]), str(WINDOW_SIZE[1])],
+                                     env=env, stdout=subprocess.PIPE, text=True)
+        if self.proc.stdout.readline().strip() != "ready":
+            self.proc.wait()
+            raise RuntimeError("bench_mapwatch cannot watch the display")
+
+    def ms_since(self, start_ns):
+        """Milliseconds from `start_ns` (time.monotonic_ns) to the window showing."""
+        line = self.proc.stdout.readline().strip()
+        self.proc.wait()
+        if not line:
+            raise RuntimeError(f"{self.name} never mapped")
+        return (int(line) - start_ns) / 1e6
+
+
+def started(cmd, name, env, cwd):
+    """Starts the program; returns it and the milliseconds until its window showed."""
+    watch = MapWatch(name, env)
+    start = time.monotonic_ns()
+    proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        return proc, watch.ms_since(start)
+    except BaseException:
+        stop(proc)
+        raise
 
 
 def startup_run(cmd, name, env, cwd):
     """Milliseconds from the start of the program to its window being mapped."""
-    start = time.perf_counter()
-    proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        return until_mapped(start, name, env)
-    finally:
-        stop(proc)
-        time.sleep(0.2)
+    proc, startup = started(cmd, name, env, cwd)
+    stop(proc)
+    time.sleep(0.2)
+    return startup
 
 
 def program_window(pid, name, display):
@@ -170,9 +187,8 @@ def hidden_wakeups(pid, window, env, seconds, how):
 
 def one_run(cmd, name, env, cwd, cpu_seconds, tray=False):
     start = time.perf_counter()
-    proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proc, startup = started(cmd, name, env, cwd)
     try:
-        startup = until_mapped(start, name, env)
         time.sleep(max(0.0, 5.0 - (time.perf_counter() - start)))
         rss = rss_mb(proc.pid)
         pss = proc_field(proc.pid, "smaps_rollup", "Pss:") / 1024.0
@@ -371,6 +387,12 @@ def start_desktop(display, work):
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     procs = [subprocess.Popen(["Xvfb", display, "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)]
+    # A session bus, as every desktop has: without one, each program that asks for it
+    # starts a helper to look for one, which no user's timer pays.
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    procs.append(bus)
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
     time.sleep(1)
     procs.append(subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     tint2rc = os.path.join(work, "tint2rc")
@@ -411,6 +433,8 @@ def main():
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     floor = os.path.join(build, "bench/bench_floor")
+    global MAPWATCH
+    MAPWATCH = os.path.join(build, "bench/bench_mapwatch")
 
     work = tempfile.mkdtemp()
     display = ":%d" % (500 + os.getpid() % 400)
@@ -431,13 +455,15 @@ def main():
                  ("timer", [os.path.join(plain, "brisko-timer")], "MP3 Brisko Timer", plain),
                  ("sound", [os.path.join(with_sound, "brisko-timer")], "MP3 Brisko Timer", with_sound)]
         results = {case[0]: [] for case in cases}
-        for _ in range(args.runs):
-            for key, cmd, name, cwd in cases:
+        # Each round starts with the next program: none always follows the same one.
+        in_turn = lambda round: cases[round % len(cases):] + cases[:round % len(cases)]
+        for round in range(args.runs):
+            for key, cmd, name, cwd in in_turn(round):
                 results[key].append(one_run(cmd, name, env, cwd, args.cpu_seconds,
                                             tray=key in ("timer", "sound")))
         # Start-up varies most from run to run: more of them, taken in turns.
-        for _ in range(args.startup_runs):
-            for key, cmd, name, cwd in cases:
+        for round in range(args.startup_runs):
+            for key, cmd, name, cwd in in_turn(round):
                 results[key].append({"startup_ms": startup_run(cmd, name, env, cwd)})
         sound = FirstSound(env, sink) if sink else None
         alarms = [alarm_run(os.path.join(with_sound, "brisko-timer"), env, with_sound, sound)
