@@ -25,16 +25,11 @@ QDBusMessage call(const QString &method)
 }
 } // namespace
 
+// The session bus is first asked for at the first notification, not while the window
+// starts: the connection costs a round trip to the bus.
 DesktopNotifications::DesktopNotifications(QObject *parent)
     : Notifications(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
-                SLOT(onActionInvoked(uint,QString)));
-    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
-                SLOT(onClosed(uint,uint)));
 }
 
 DesktopNotifications::~DesktopNotifications() = default;
@@ -44,6 +39,15 @@ void DesktopNotifications::show(const QString &title, const QString &body, const
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    if (!m_listening) {
+        // The bus takes a connection's messages in order: these subscriptions hold before
+        // the server sees the notification they answer.
+        m_listening = true;
+        bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                    SLOT(onActionInvoked(uint,QString)));
+        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(onClosed(uint,uint)));
+    }
     // Servers that take markup in the body would read "<" and "&" of the reminder as
     // markup; the others would show the escapes. Ask which kind this one is.
     const quint64 request = ++m_request;

@@ -46,6 +46,8 @@ private:
               bool markup);
 
     uint m_shownId = 0;
+    /// The server's answers are subscribed to.
+    bool m_listening = false;
     /// Counts the notifications asked for, so that a late answer for a withdrawn one
     /// takes it away at once.
     quint64 m_request = 0;

@@ -20,18 +20,34 @@ static std::unique_ptr<QAbstractNativeEventFilter> trayWatcher(std::function<voi
 {
     return platform::x11::trayWatcher(std::move(onChange));
 }
+static bool x11NotificationAreaRuns()
+{
+    return platform::x11::notificationAreaRuns();
+}
 #else
 static std::unique_ptr<QAbstractNativeEventFilter> trayWatcher(std::function<void()>)
 {
     return nullptr;
 }
+static bool x11NotificationAreaRuns()
+{
+    return false;
+}
 #endif
+
+/// Qt's answer asks the session bus for a host of status-notifier icons first: a
+/// connection and a round trip the window would wait for at start. An X11 notification
+/// area, which Qt's icon shows in as well, answers it with one request to the X server.
+static bool systemTrayAvailable()
+{
+    return x11NotificationAreaRuns() || QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 namespace platform {
 
 QtTrayIcon::QtTrayIcon(QObject *parent)
     : TrayIcon(parent)
-    , m_available(QSystemTrayIcon::isSystemTrayAvailable())
+    , m_available(systemTrayAvailable())
 {
     m_trayWatcher = trayWatcher([this] { scheduleAvailabilityCheck(); });
     if (m_trayWatcher)
@@ -133,7 +149,7 @@ void QtTrayIcon::scheduleAvailabilityCheck()
 void QtTrayIcon::checkAvailability()
 {
     m_checkScheduled = false;
-    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    const bool available = systemTrayAvailable();
     if (available == m_available)
         return;
     m_available = available;

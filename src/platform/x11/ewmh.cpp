@@ -256,7 +256,11 @@ void nameDesktopFile(xcb_connection_t *c, const Atoms &atoms, xcb_window_t id)
     }
 }
 
-bool compositorRuns(xcb_connection_t *c)
+namespace {
+
+/// Whether a client owns the manager selection `prefix` of the display's screen, as a
+/// compositing manager or a notification area announces itself.
+bool screenSelectionOwned(xcb_connection_t *c, const char *prefix)
 {
     char *host = nullptr;
     int display = 0;
@@ -264,7 +268,7 @@ bool compositorRuns(xcb_connection_t *c)
     if (!xcb_parse_display(nullptr, &host, &display, &screen))
         screen = 0;
     free(host);
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const QByteArray name = prefix + QByteArray::number(screen);
     const xcb_atom_t selection = internAtom(c, name.constData());
     if (selection == XCB_ATOM_NONE)
         return false;
@@ -273,6 +277,18 @@ bool compositorRuns(xcb_connection_t *c)
     const bool owned = reply && reply->owner != XCB_WINDOW_NONE;
     free(reply);
     return owned;
+}
+
+} // namespace
+
+bool compositorRuns(xcb_connection_t *c)
+{
+    return screenSelectionOwned(c, "_NET_WM_CM_S");
+}
+
+bool notificationAreaRuns(xcb_connection_t *c)
+{
+    return screenSelectionOwned(c, "_NET_SYSTEM_TRAY_S");
 }
 
 bool serverIsXWayland(xcb_connection_t *c)

@@ -69,6 +69,9 @@ void nameDesktopFile(xcb_connection_t *c, const Atoms &atoms, xcb_window_t id);
 /// Whether a compositing manager draws the screen the program runs on: it owns the
 /// selection _NET_WM_CM_S<screen>.
 [[nodiscard]] bool compositorRuns(xcb_connection_t *c);
+/// Whether an X11 notification area (a system tray of the XEmbed kind) runs on the
+/// display's screen.
+[[nodiscard]] bool notificationAreaRuns(xcb_connection_t *c);
 /// Whether the X server is XWayland, a Wayland compositor's X server: it announces
 /// itself with an extension of that name, or names its outputs so.
 [[nodiscard]] bool serverIsXWayland(xcb_connection_t *c);

@@ -48,4 +48,10 @@ std::unique_ptr<QAbstractNativeEventFilter> trayWatcher(std::function<void()> on
     return std::make_unique<TrayWatcher>(connection, std::move(onChange));
 }
 
+bool notificationAreaRuns()
+{
+    xcb_connection_t *connection = qtConnection();
+    return connection && notificationAreaRuns(connection);
+}
+
 } // namespace platform::x11

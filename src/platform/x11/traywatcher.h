@@ -12,5 +12,7 @@ namespace platform::x11 {
 /// watches. Either only prompts a fresh look, so a stray message costs little. None
 /// where Qt does not run on X11; installing it is the caller's.
 [[nodiscard]] std::unique_ptr<QAbstractNativeEventFilter> trayWatcher(std::function<void()> onChange);
+/// Whether an X11 notification area runs; false where Qt does not run on X11.
+[[nodiscard]] bool notificationAreaRuns();
 
 } // namespace platform::x11
