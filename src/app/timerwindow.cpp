@@ -131,10 +131,10 @@ void TimerWindow::createControls()
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, Qt::gray);
     setPalette(windowPalette);
-    QFont windowFont;
-    windowFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    windowFont.setPixelSize(13);
-    setFont(windowFont);
+    // A line edit lays its text out as it is made, in the font it inherits: while the
+    // controls are made, that is the font the time fields show, so no other face is
+    // loaded for nothing. The window's own default comes once each control has its own.
+    setFont(skinBoldFont(18));
     move(1505, 37);
 
     // Children stack in creation order, each above those created before it.
@@ -212,6 +212,11 @@ void TimerWindow::createControls()
     m_alarmNotice = new AlarmNotice(m_services.windows, m_services.notifications, this);
     m_settingsSaver = new SettingsSaver(core::SettingsLocation(m_appDir, m_userConfigDir),
                                         [this] { return settingsContents(); }, this);
+
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    windowFont.setPixelSize(13);
+    setFont(windowFont);
 }
 
 void TimerWindow::connectParts()

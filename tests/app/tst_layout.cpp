@@ -7,6 +7,8 @@
 
 #include <QRegion>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const lookNames[] = {"Normal", "Hover", "Active"};
@@ -49,6 +51,8 @@ private Q_SLOTS:
 
     void controlBounds_data();
     void controlBounds();
+    void controlsShowTextInTheirOwnFont_data();
+    void controlsShowTextInTheirOwnFont();
     void windowIsCutToAnEllipse_data();
     void windowIsCutToAnEllipse();
     void pointBelongsToTopmostControl_data();
@@ -108,6 +112,36 @@ void TestLayout::controlBounds()
     const auto *control = w.findChild<QWidget *>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->geometry(), bounds);
+}
+
+void TestLayout::controlsShowTextInTheirOwnFont_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("family");
+    for (const char *name : {"minutesField", "colonField", "secondsField"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 18 << true << u"Tahoma"_s;
+    for (const char *name : {"hintLine", "reminderLine", "remindLaterButton", "targetTimeBox",
+                             "targetTimeOkButton"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 10 << true << u"Tahoma"_s;
+    // The window's default, which no control shows.
+    QTest::newRow("window") << QString() << 13 << false << u"Arial"_s;
+}
+
+void TestLayout::controlsShowTextInTheirOwnFont()
+{
+    QFETCH(QString, name);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(QString, family);
+
+    TimerWindow &w = *m_fixture.window;
+    const QWidget *control = name.isEmpty() ? &w : w.findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->font().pixelSize(), pixels);
+    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().families().value(0), family);
 }
 
 void TestLayout::windowIsCutToAnEllipse_data()
