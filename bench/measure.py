@@ -445,7 +445,8 @@ def main():
     with_sound = os.path.join(work, "sound")
     for folder, sound in ((plain, b""), (with_sound, os.path.join(with_sound, "alarm.mp3").encode())):
         os.makedirs(folder)
-        shutil.copy(os.path.join(build, "src/app/brisko-timer"), folder)
+        for program in ("brisko-timer", "brisko-timer-sound"):
+            shutil.copy(os.path.join(build, "src/app", program), folder)
         with open(os.path.join(folder, "Brisko-Timer.ini"), "wb") as f:
             f.write(sound + b"\r\n300\r\n200\r\n\r\n\r\n")
     shutil.copy(SOUND, os.path.join(with_sound, "alarm.mp3"))

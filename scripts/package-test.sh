@@ -16,7 +16,7 @@ build=${1:-build-package}
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBRISKO_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" --target brisko-timer --parallel "$(nproc)"
+cmake --build "$build" --target brisko-timer brisko-timer-sound --parallel "$(nproc)"
 rm -f "$build"/brisko-timer_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/brisko-timer_*.deb | head -n1)
@@ -30,9 +30,12 @@ lintian --fail-on error,warning --display-info "$deb"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --reinstall "./$deb" >/dev/null
 
 test -x /usr/bin/brisko-timer
+# The sound program where the timer looks for it from /usr/bin.
+test -x /usr/libexec/brisko-timer/brisko-timer-sound
 # The loader looks for the timer's libraries only where the system keeps them: not beside
 # the program, and not in the folder it is started from.
-for program in "$build/src/app/brisko-timer" /usr/bin/brisko-timer; do
+for program in "$build"/src/app/brisko-timer{,-sound} /usr/bin/brisko-timer \
+               /usr/libexec/brisko-timer/brisko-timer-sound; do
     dynamic=$(readelf -d "$program")
     grep -q '(NEEDED)' <<<"$dynamic"
     if grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic"; then

@@ -8,7 +8,6 @@
 #include "services.h"
 #include "skin.h"
 #include "shell.h"
-#include "soundprocess.h"
 #include "translations.h"
 #include "trayicon.h"
 #include "wallclockwatch.h"
@@ -103,17 +102,6 @@ void closeOnTerminationSignals(QWidget *window)
 
 int main(int argc, char *argv[])
 {
-    if (platform::isSoundProcess(argc, argv)) {
-        int qtArgc = 1;
-        QCoreApplication app(qtArgc, argv);
-        // The reasons a file does not play are shown in the timer's language.
-        translations::install(QLocale::system());
-        QStringList options;
-        for (int i = 2; i < argc; ++i)
-            options.append(QString::fromLocal8Bit(argv[i]));
-        return platform::runSoundProcess(options);
-    }
-
     QStringList parameters;
     for (int i = 1; i < argc; ++i)
         parameters.append(QString::fromLocal8Bit(argv[i]));
@@ -151,7 +139,8 @@ int main(int argc, char *argv[])
     platform::SystemClock clock;
     const std::unique_ptr<platform::WindowSystem> windows = platform::createWindowSystem();
     platform::QtTrayIcon tray;
-    platform::ProcessMediaPlayer player;
+    platform::ProcessMediaPlayer player(
+        nullptr, platform::ProcessMediaPlayer::soundProgramFor(QApplication::applicationDirPath()));
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     platform::DesktopNotifications notifications;

@@ -1,12 +1,18 @@
 #include "processmediaplayer.h"
 
 #include "firstframes.h"
-#include "soundprocess.h"
+#include "soundprotocol.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -28,11 +34,17 @@ public:
     bool timedOut = false;
 };
 
-ProcessMediaPlayer::ProcessMediaPlayer(QObject *parent, QString program, QStringList childOptions)
+ProcessMediaPlayer::ProcessMediaPlayer(QObject *parent, const QString &program, QStringList childOptions)
     : MediaPlayer(parent)
-    , m_program(std::move(program))
+    , m_program(program)
     , m_childOptions(std::move(childOptions))
 {
+    // Started through the open file, the child runs the program as it was when the timer
+    // started, whatever lies at its path since. Close-on-exec: the kernel finds the file
+    // before it closes the descriptor.
+    m_programFile = ::open(QFile::encodeName(program).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_programFile >= 0)
+        m_program = u"/proc/self/fd/" + QString::number(m_programFile);
 }
 
 ProcessMediaPlayer::~ProcessMediaPlayer()
@@ -44,6 +56,16 @@ ProcessMediaPlayer::~ProcessMediaPlayer()
         child->kill();
         child->waitForFinished(1000);
     }
+    if (m_programFile >= 0)
+        ::close(m_programFile);
+}
+
+QString ProcessMediaPlayer::soundProgramFor(const QString &timerDir)
+{
+    const QString beside = timerDir + u"/brisko-timer-sound";
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(timerDir + u'/' + QStringLiteral(BRISKO_INSTALLED_SOUND_PROGRAM));
 }
 
 SoundChild *ProcessMediaPlayer::startChild()

@@ -23,11 +23,15 @@ class ProcessMediaPlayer final : public MediaPlayer
 {
     Q_OBJECT
 public:
-    /// `program` is the timer itself; `childOptions` go to it after soundProcessOption.
-    explicit ProcessMediaPlayer(QObject *parent = nullptr,
-                                QString program = QStringLiteral("/proc/self/exe"),
-                                QStringList childOptions = {});
+    /// `program` is the sound program (soundProgramFor()); `childOptions` go to it after
+    /// soundProcessOption. The program file is held open from here on: a package upgrade
+    /// that replaces it leaves this timer its own.
+    explicit ProcessMediaPlayer(QObject *parent, const QString &program, QStringList childOptions = {});
     ~ProcessMediaPlayer() override;
+
+    /// The sound program of a timer in `timerDir`: beside it (a build, or a folder it was
+    /// copied to with it), else where the package installs it.
+    [[nodiscard]] static QString soundProgramFor(const QString &timerDir);
 
     using MediaPlayer::setFileName;
     void setFileName(const QByteArray &path) override { m_fileName = path; }
@@ -67,6 +71,8 @@ private:
     void finishBackgroundOpen(bool playable, const QString &reason);
 
     QString m_program;
+    /// The program file held open, or -1 when it cannot be opened (it then fails to start).
+    int m_programFile = -1;
     QStringList m_childOptions;
     QByteArray m_fileName;
     QString m_error;

@@ -174,19 +174,23 @@ if ((have_pulse)) && command -v sox >/dev/null; then
     check "the alarm plays the sound file" wait_for 20 bash -c \
         "pactl list sink-inputs | grep -q 'application.process.id = \"$timer_pid\"'"
     stop_timer
-    # A package upgrade replaces the program file under a running timer: its alarm still
-    # sounds, from the program it runs.
+    # A package upgrade replaces the program files under a running timer: its alarm still
+    # sounds, from the sound program it started with.
     if [[ -n "${E2E_SANITIZED:-}" ]]; then
-        skip_check "the alarm after the program file was replaced (no steered clock for the sanitized program)"
+        skip_check "the alarm after the program files were replaced (no steered clock for the sanitized program)"
     else
         start_steered_timer
-        mv "$app/brisko-timer" "$work/brisko-timer.moved"
-        cp /bin/true "$app/brisko-timer"
+        for file in brisko-timer brisko-timer-sound; do
+            mv "$app/$file" "$work/$file.moved"
+            cp /bin/true "$app/$file"
+        done
         alarm_due
-        check "the alarm sounds after the program file was replaced" wait_for 20 bash -c \
+        check "the alarm sounds after the program files were replaced" wait_for 20 bash -c \
             "pactl list sink-inputs | grep -q 'application.process.id = \"$timer_pid\"'"
         stop_timer
-        mv -f "$work/brisko-timer.moved" "$app/brisko-timer"
+        for file in brisko-timer brisko-timer-sound; do
+            mv -f "$work/$file.moved" "$app/$file"
+        done
     fi
 else
     skip_check "sound check (no PulseAudio or sox)"

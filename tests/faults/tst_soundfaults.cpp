@@ -65,7 +65,7 @@ std::unique_ptr<platform::MediaPlayer> makePlayer(Player player)
     if (player == Player::InProcess)
         return std::make_unique<platform::GstMediaPlayer>(nullptr, QByteArrayLiteral("fakesink sync=true"));
     return std::make_unique<platform::ProcessMediaPlayer>(
-        nullptr, QStringLiteral(BRISKO_TIMER_EXECUTABLE),
+        nullptr, QStringLiteral(BRISKO_SOUND_EXECUTABLE),
         QStringList{QStringLiteral("--audio-sink=fakesink sync=true")});
 }
 
@@ -219,8 +219,8 @@ void TestSoundFaults::shouldShowAtStartThatARememberedFileDoesNotPlay_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("program");
-    const QString timer = QStringLiteral(BRISKO_TIMER_EXECUTABLE);
-    QTest::newRow("unplayable file") << path(QStringLiteral("notes.mp3")) << timer;
+    const QString soundProgram = QStringLiteral(BRISKO_SOUND_EXECUTABLE);
+    QTest::newRow("unplayable file") << path(QStringLiteral("notes.mp3")) << soundProgram;
     QTest::newRow("sound process cannot start") << path(QStringLiteral("tone.wav"))
                                                 << path(QStringLiteral("no-such-program"));
 }
@@ -249,7 +249,7 @@ void TestSoundFaults::shouldShowAtStartThatARememberedFileDoesNotPlay()
 void TestSoundFaults::shouldSoundAgainAfterTheSoundProcessDiedMidAlarm()
 {
     QVERIFY(writeRaw(QFile::encodeName(path(QStringLiteral("long.wav"))), silentWav(60000)));
-    platform::ProcessMediaPlayer player(nullptr, QStringLiteral(BRISKO_TIMER_EXECUTABLE),
+    platform::ProcessMediaPlayer player(nullptr, QStringLiteral(BRISKO_SOUND_EXECUTABLE),
                                         {QStringLiteral("--audio-sink=fakesink sync=true")});
     QTemporaryDir programDir;
     QVERIFY(rememberSound(programDir, path(QStringLiteral("long.wav"))));

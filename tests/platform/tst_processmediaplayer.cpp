@@ -1,10 +1,10 @@
-// The player that sounds in a child process: the built timer started as its own sound
-// process, on real files, into fake audio sinks, so no sound card is needed. What the
+// The player that sounds in a child process: the built sound program started as the
+// timer's sound process, on real files, into fake audio sinks, so no sound card is needed. What the
 // child does wrong (it cannot start, it dies mid-sound) must reach the caller as an error,
 // and the child must never outlive the timer.
-#include "../processsignals.h"
 #include "processmediaplayer.h"
 #include "soundfiles.h"
+#include "soundprotocol.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,12 +22,13 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 using platform::ProcessMediaPlayer;
 using Mode = platform::MediaPlayer::Mode;
 
 namespace {
 
-const QString timerProgram = QStringLiteral(BRISKO_TIMER_EXECUTABLE);
+const QString soundProgram = QStringLiteral(BRISKO_SOUND_EXECUTABLE);
 // As fast as the files decode: the end of a sound comes without waiting for real time.
 const QStringList fastSink{QStringLiteral("--audio-sink=fakesink sync=false")};
 // In real time, with a sound held only as long as it plays.
@@ -52,7 +53,7 @@ qint64 ms(ProcessMediaPlayer &player)
 int playAsTheTimer(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    ProcessMediaPlayer player(nullptr, timerProgram, timedSink);
+    ProcessMediaPlayer player(nullptr, soundProgram, timedSink);
     player.setFileName(QFile::decodeName(argv[2]));
     if (!player.open() || !player.play())
         return 1;
@@ -85,7 +86,11 @@ private slots:
     void shouldReportAChildThatDiesWhilePlaying();
     void shouldReportAChildThatCannotStart();
     void shouldEndTheChildWithTheTimer();
-    void shouldLeaveTheCommandLineAsItWasWithoutTheVariable();
+    void shouldFindTheSoundProgramBesideTheTimerOrInstalled_data();
+    void shouldFindTheSoundProgramBesideTheTimerOrInstalled();
+    void shouldPlayWithTheProgramItStartedWithAfterAnUpgrade();
+    void shouldRunOnlyForTheTimerThatStartedIt_data();
+    void shouldRunOnlyForTheTimerThatStartedIt();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -122,7 +127,7 @@ void TestProcessMediaPlayer::shouldCheckFilesInAChild()
     QFETCH(QString, file);
     QFETCH(bool, playable);
     QFETCH(QString, reason);
-    ProcessMediaPlayer player(nullptr, timerProgram, fastSink);
+    ProcessMediaPlayer player(nullptr, soundProgram, fastSink);
     player.setFileName(file);
 
     QCOMPARE(player.open(), playable);
@@ -153,7 +158,7 @@ void TestProcessMediaPlayer::shouldPlayToTheEndAndAgainAndLetTheChildGo_data()
 void TestProcessMediaPlayer::shouldPlayToTheEndAndAgainAndLetTheChildGo()
 {
     QFETCH(QString, file);
-    ProcessMediaPlayer player(nullptr, timerProgram, fastSink);
+    ProcessMediaPlayer player(nullptr, soundProgram, fastSink);
     QSignalSpy finished(&player, &ProcessMediaPlayer::finished);
     player.setFileName(file);
     QVERIFY2(player.open(), qPrintable(player.errorMessage()));
@@ -171,7 +176,7 @@ void TestProcessMediaPlayer::shouldPlayToTheEndAndAgainAndLetTheChildGo()
 
 void TestProcessMediaPlayer::shouldHoldThePlaceAcrossChildren()
 {
-    ProcessMediaPlayer player(nullptr, timerProgram, timedSink);
+    ProcessMediaPlayer player(nullptr, soundProgram, timedSink);
     QSignalSpy finished(&player, &ProcessMediaPlayer::finished);
     player.setFileName(path(QStringLiteral("long.wav")));
     QVERIFY(player.open());
@@ -213,7 +218,7 @@ void TestProcessMediaPlayer::shouldHoldThePlaceAcrossChildren()
 
 void TestProcessMediaPlayer::shouldStartTheChildAheadWhenPrepared()
 {
-    ProcessMediaPlayer player(nullptr, timerProgram, {QStringLiteral("--audio-sink=fakesink sync=true")});
+    ProcessMediaPlayer player(nullptr, soundProgram, {QStringLiteral("--audio-sink=fakesink sync=true")});
     player.setFileName(path(QStringLiteral("long.wav")));
     QVERIFY(player.open());
     QCOMPARE(player.soundProcessId(), 0);
@@ -226,7 +231,7 @@ void TestProcessMediaPlayer::shouldStartTheChildAheadWhenPrepared()
     QCOMPARE(player.soundProcessId(), prepared); // the same child sounds
 
     // A child made ready for an alarm that did not come ends when idle.
-    ProcessMediaPlayer idle(nullptr, timerProgram, timedSink);
+    ProcessMediaPlayer idle(nullptr, soundProgram, timedSink);
     idle.setFileName(path(QStringLiteral("tone.wav")));
     QVERIFY(idle.open());
     idle.prepare();
@@ -238,7 +243,7 @@ void TestProcessMediaPlayer::shouldStartTheChildAheadWhenPrepared()
 
 void TestProcessMediaPlayer::shouldReportAChildThatDiesWhilePlaying()
 {
-    ProcessMediaPlayer player(nullptr, timerProgram, timedSink);
+    ProcessMediaPlayer player(nullptr, soundProgram, timedSink);
     QSignalSpy finished(&player, &ProcessMediaPlayer::finished);
     player.setFileName(path(QStringLiteral("long.wav")));
     QVERIFY(player.open());
@@ -258,6 +263,44 @@ void TestProcessMediaPlayer::shouldReportAChildThatDiesWhilePlaying()
     QCOMPARE(player.mode(), Mode::Playing);
     QVERIFY(player.soundProcessId() != 0 && player.soundProcessId() != child);
     QVERIFY(ms(player) < 1000);
+}
+
+void TestProcessMediaPlayer::shouldFindTheSoundProgramBesideTheTimerOrInstalled_data()
+{
+    QTest::addColumn<QString>("present"); // relative to a folder that holds bin/
+    QTest::addColumn<QString>("found");
+    const QString installed = QDir::cleanPath(u"bin/"_s + QStringLiteral(BRISKO_INSTALLED_SOUND_PROGRAM));
+    QTest::newRow("beside the timer") << u"bin/brisko-timer-sound"_s << u"bin/brisko-timer-sound"_s;
+    QTest::newRow("installed") << installed << installed;
+    QTest::newRow("nowhere") << QString() << installed;
+}
+
+void TestProcessMediaPlayer::shouldFindTheSoundProgramBesideTheTimerOrInstalled()
+{
+    QFETCH(QString, present);
+    QFETCH(QString, found);
+    QTemporaryDir prefix;
+    QVERIFY(QDir(prefix.path()).mkpath(u"bin"_s));
+    if (!present.isEmpty()) {
+        QVERIFY(QDir(prefix.path()).mkpath(QFileInfo(present).path()));
+        QVERIFY(QFile::copy(soundProgram, prefix.filePath(present)));
+    }
+    QCOMPARE(ProcessMediaPlayer::soundProgramFor(prefix.filePath(u"bin"_s)), prefix.filePath(found));
+}
+
+void TestProcessMediaPlayer::shouldPlayWithTheProgramItStartedWithAfterAnUpgrade()
+{
+    // A package upgrade puts a new file where the program was; the running timer keeps
+    // the one it started with.
+    QTemporaryDir dir;
+    const QString program = dir.filePath(u"brisko-timer-sound"_s);
+    QVERIFY(QFile::copy(soundProgram, program));
+    ProcessMediaPlayer player(nullptr, program, fastSink);
+    QVERIFY(QFile::remove(program));
+    QVERIFY(QFile::copy(u"/bin/false"_s, program));
+    player.setFileName(path(u"tone.wav"_s));
+    QVERIFY2(player.open(), qPrintable(player.errorMessage()));
+    QVERIFY(player.play());
 }
 
 void TestProcessMediaPlayer::shouldReportAChildThatCannotStart()
@@ -306,26 +349,39 @@ void TestProcessMediaPlayer::shouldEndTheChildWithTheTimer()
     QCOMPARE(WTERMSIG(status), SIGKILL);
 }
 
-void TestProcessMediaPlayer::shouldLeaveTheCommandLineAsItWasWithoutTheVariable()
+void TestProcessMediaPlayer::shouldRunOnlyForTheTimerThatStartedIt_data()
 {
-    QTemporaryDir dir;
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("timerPid");
+    QTest::addColumn<bool>("runs");
+    const QString option = QString::fromLatin1(platform::soundProcessOption);
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QTest::newRow("started by hand") << QStringList{option} << QString() << false;
+    QTest::newRow("without the option") << QStringList{} << self << false;
+    QTest::newRow("for another timer") << QStringList{option} << QStringLiteral("1") << false;
+    QTest::newRow("for this timer") << QStringList{option} << self << true;
+}
+
+void TestProcessMediaPlayer::shouldRunOnlyForTheTimerThatStartedIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, timerPid);
+    QFETCH(bool, runs);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    env.remove(QStringLiteral("BRISKO_TIMER_SOUND_PROCESS"));
-    QProcess timer;
-    timer.setProcessEnvironment(env);
-    timer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    timer.start(timerProgram, {QStringLiteral("--alarm-sound-process")});
-    QVERIFY(timer.waitForStarted(5000));
-    timer.closeWriteChannel(); // a sound process ends here
-    // An unknown parameter starts a timer of 12 minutes, which gets as far as catching
-    // SIGTERM to save its settings; a sound process never does.
-    const qint64 pid = timer.processId();
-    QVERIFY2(QTest::qWaitFor([pid] { return catchesSigterm(pid); }, 10000), "no timer started");
-    QCOMPARE(::kill(pid_t(timer.processId()), SIGTERM), 0);
-    QVERIFY(timer.waitForFinished(10000));
+    env.remove(QString::fromLatin1(platform::soundProcessVariable));
+    if (!timerPid.isEmpty())
+        env.insert(QString::fromLatin1(platform::soundProcessVariable), timerPid);
+    QProcess sound;
+    sound.setProcessEnvironment(env);
+    sound.start(soundProgram, arguments);
+    QVERIFY(sound.waitForStarted(5000));
+    // A sound process answers a request; one that refuses to run ends without a word.
+    sound.write("state\n");
+    sound.closeWriteChannel();
+    QVERIFY(sound.waitForFinished(10000));
+    const bool answered = sound.readAllStandardOutput().startsWith("reply ");
+    QCOMPARE(answered, runs);
+    QCOMPARE(sound.exitCode() == 0, runs);
 }
 
 int main(int argc, char **argv)

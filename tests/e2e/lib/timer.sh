@@ -8,7 +8,7 @@ skin_plate_x=94 skin_plate_y=122      # the name plate
 skin_body_x=94 skin_body_y=225        # the body below the play key, for a drag
 skin_beside_x=5 skin_beside_y=120     # outside the ellipse, at the middle's height
 
-# A copy of the program in a folder of its own, beside its settings file, and the
+# A copy of the program and its sound program in a folder of their own, beside its settings file, and the
 # environment of a clock the script sets (steered_clock): libfaketime reads the time
 # from a file at every call, and it stands still until set_clock moves it. An alarm due
 # at once undoes a minimising within a tick, sooner than a busy machine may read the
@@ -17,6 +17,8 @@ prepare_timer() {
     app="$work/app"
     mkdir -p "$app"
     cp "$binary" "$app/brisko-timer"
+    # Its sound program, where a build keeps it: beside the timer.
+    cp "$(dirname "$binary")/brisko-timer-sound" "$app/"
     settings="$app/Brisko-Timer.ini"
     clock_file=$work/clock
     steered_clock=(TZ=UTC LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
