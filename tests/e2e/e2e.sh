@@ -29,9 +29,10 @@ check "the info window has the keyboard" wait_for 10 is_active "${info:-0}"
 xdotool key Escape   # nothing activated by hand: Escape goes where the keyboard is
 check "Escape closes the info window" wait_for 5 bash -c "! xdotool search --all --onlyvisible --pid $timer_pid --name '^Info\$' >/dev/null"
 check "...and the timer runs on" bash -c "kill -0 $timer_pid"
-# The info window has gone from the screen once the desktop shows where it was.
+# The info window has gone from the screen once the desktop shows where it was; the egg
+# under it is drawn again as the window manager or compositor gets to it.
 check "outside the ellipse shows the desktop" wait_for 5 shows_desktop_at $((x + skin_beside_x)) $((y + skin_beside_y))
-check "inside the ellipse shows the skin" drawn_at $((x + skin_middle_x)) $((y + skin_middle_y))
+check "inside the ellipse shows the skin" wait_for 5 drawn_at $((x + skin_middle_x)) $((y + skin_middle_y))
 
 # ---- dragging the body moves the window ----
 xdotool mousemove $((x + skin_body_x)) $((y + skin_body_y)) mousedown 1

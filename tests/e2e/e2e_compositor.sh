@@ -32,9 +32,11 @@ if [[ -z "${WAYLAND_DISPLAY:-}" ]] || on_desktop kwin_wayland mutter_wayland; th
     desktop_beside_egg() { [[ "$(pixel_at $((x + skin_beside_x)) $((y + skin_beside_y)))" == "#00FF00" ]]; }
     # Up to its lower corner, which kwin's and mutter's shadows leave alone.
     desktop_below_egg() { [[ "$(pixel_at $((x + 22)) $((y + 236)))" == "#00FF00" ]]; }
+    # The skin first: until the compositor has drawn the window, the desktop shows
+    # everywhere, and the two checks after it would pass on an empty screen.
+    check "inside the ellipse shows the skin" wait_for 5 drawn_at $((x + skin_middle_x)) $((y + skin_middle_y))
     check "outside the ellipse shows the desktop" wait_for 5 desktop_beside_egg
     check "beside the lower keys shows the desktop" wait_for 5 desktop_below_egg
-    check "inside the ellipse shows the skin" drawn_at $((x + skin_middle_x)) $((y + skin_middle_y))
     [[ -n "${E2E_SHOTS:-}" ]] && import -window root "$E2E_SHOTS/compositor-${E2E_DESKTOP:-openbox}.png"
 else
     skip_check "the look on XWayland (no screenshot of the compositor here)"
