@@ -1,9 +1,11 @@
 #include "skin.h"
+#include "preparedpicture.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QResource>
 
 namespace skin {
 
@@ -18,14 +20,29 @@ QString doubleSizeName(const QString &path)
     return path.left(dot) + u"@2x" + path.mid(dot);
 }
 
-/// The picture at a resource path, read as the format its suffix names. A reader that may
-/// guess loads every image plugin Qt has to ask each of them first, even for a format it
-/// is told.
-QPixmap load(const QString &path)
+/// A picture the build decoded, or a null pixmap where it decoded none of that name.
+QPixmap prepared(const QString &path)
 {
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    const QResource resource(u":/skin/prepared/" + path);
+    if (!resource.isValid())
+        return {};
+    return QPixmap::fromImage(readPreparedPicture(resource.uncompressedData()));
+}
+
+/// The picture at a path below the skin folder, read as the format its suffix names. A
+/// reader that may guess loads every image plugin Qt has to ask each of them first, even
+/// for a format it is told.
+QPixmap decoded(const QString &path)
+{
+    QImageReader reader(u":/skin/" + path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImageReader(&reader);
+}
+
+QPixmap load(const QString &path)
+{
+    QPixmap picture = prepared(path);
+    return picture.isNull() ? decoded(path) : picture;
 }
 
 } // namespace
@@ -35,13 +52,13 @@ QPixmap picture(const QString &path)
     // On a high-density screen the skin's double-size drawing keeps the pictures sharp at
     // the same logical size.
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-        QPixmap sharp = load(u":/skin/" + doubleSizeName(path));
+        QPixmap sharp = load(doubleSizeName(path));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    return load(u":/skin/" + path);
+    return load(path);
 }
 
 void addFonts()
@@ -63,7 +80,7 @@ QIcon applicationIcon()
     for (const int size : {16, 24, 32, 48, 64, 128}) {
         if (size > 64 * ratio)
             break;
-        icon.addPixmap(load(QStringLiteral(":/skin/icons/brisko-timer-%1.png").arg(size)));
+        icon.addPixmap(load(QStringLiteral("icons/brisko-timer-%1.png").arg(size)));
     }
     return icon;
 }
