@@ -45,8 +45,6 @@ SkinEdit::SkinEdit(const QString &name, int fontPixels, const QString &text, Cli
     setContentsMargins(0, 0, 0, 0);
     // Dropped text would be a paste; dropped files belong to the window.
     setAcceptDrops(false);
-    // The panel fills the whole line with its base colour: nothing behind it is painted.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     // Setting a text puts the cursor at its end, and a line scrolls to show the cursor.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (isReadOnly())
