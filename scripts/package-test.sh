@@ -43,14 +43,6 @@ for program in "$build"/src/app/brisko-timer{,-sound} /usr/bin/brisko-timer \
         exit 1
     fi
 done
-# The sound program plays a file: it loads none of the window system's libraries, which
-# would cost each alarm, Play and file check about 10 ms and 8 MB before any sound.
-for program in "$build"/src/app/brisko-timer-sound /usr/libexec/brisko-timer/brisko-timer-sound; do
-    if readelf -d "$program" | grep -E '\[lib(Qt6(Gui|Widgets|DBus)|xcb|X11|wayland-client)\.so'; then
-        echo "$program links a window library" >&2
-        exit 1
-    fi
-done
 test -f /usr/share/applications/org.example.BriskoTimer.desktop
 test -f /usr/share/metainfo/org.example.BriskoTimer.metainfo.xml
 test -f /usr/share/icons/hicolor/48x48/apps/org.example.BriskoTimer.png

@@ -1,10 +1,10 @@
 #include "gstmediaplayer.h"
 
+#include "firstframes.h"
 #include "gstplaybin.h"
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <gst/gst.h>
 
@@ -103,8 +103,7 @@ void GstMediaPlayer::openInBackground()
     // Open until the check says otherwise: an alarm that comes first still sounds.
     m_mode = Mode::Stopped;
     const quint64 opening = m_openNumber;
-    // Checked at the next turn of the event loop: open() answers at once.
-    QTimer::singleShot(0, this, [this, opening] {
+    afterFirstFrames(this, [this, opening] {
         if (opening != m_openNumber)
             return;
         QThread *check = QThread::create([this, opening, fileName = m_fileName,
