@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -45,11 +46,22 @@ SkinEdit::SkinEdit(const QString &name, int fontPixels, const QString &text, Cli
     setContentsMargins(0, 0, 0, 0);
     // Dropped text would be a paste; dropped files belong to the window.
     setAcceptDrops(false);
+    // A line paints its whole rectangle (paintEvent()): what lies behind it is not painted
+    // first, so a changed second repaints the line alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Setting a text puts the cursor at its end, and a line scrolls to show the cursor.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (isReadOnly())
             setCursorPosition(0);
     });
+}
+
+void SkinEdit::paintEvent(QPaintEvent *event)
+{
+    // Styles round the panel's corners or leave its edge rows out; the skin's lines fill
+    // their rectangle, as the skin was drawn for.
+    QPainter(this).fillRect(rect(), palette().brush(QPalette::Base));
+    QLineEdit::paintEvent(event);
 }
 
 void SkinEdit::setDigitsOnly()

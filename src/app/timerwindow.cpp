@@ -23,18 +23,22 @@
 #include "trayicon.h"
 #include "traymenu.h"
 #include "wallclockwatch.h"
+#include "windowshape.h"
 #include "windowsystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegion>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -67,16 +71,38 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
+        // Half a pixel inside the shape, so that its hard edge never cuts the smooth one.
+        const QRectF egg = QRectF(eggBounds(size())).adjusted(0.5, 0.5, -0.5, -0.5);
+        // A changed second, and most repaints, lie well inside the egg: nothing to cut.
+        const QRegion &dirty = event->region();
+        if (std::all_of(dirty.begin(), dirty.end(), [&egg](const QRect &r) { return insideEllipse(egg, r); }))
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        // Half a pixel inside the shape, so that its hard edge never cuts the smooth one.
         QPainterPath outside;
         outside.addRect(rect());
-        outside.addEllipse(QRectF(eggBounds(size())).adjusted(0.5, 0.5, -0.5, -0.5));
+        outside.addEllipse(egg);
         painter.fillPath(outside, Qt::black);
+    }
+
+private:
+    /// Whether every pixel of `r` lies wholly inside the ellipse in `bounds`: as the
+    /// ellipse is convex, whether the corners of the pixels' area do.
+    static bool insideEllipse(const QRectF &bounds, const QRect &r)
+    {
+        const QPointF centre = bounds.center();
+        const qreal a = bounds.width() / 2;
+        const qreal b = bounds.height() / 2;
+        const QRectF area(r);
+        const QPointF corners[] = {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()};
+        return std::all_of(std::begin(corners), std::end(corners), [&](const QPointF &p) {
+            const qreal x = (p.x() - centre.x()) / a;
+            const qreal y = (p.y() - centre.y()) / b;
+            return x * x + y * y < 1.0;
+        });
     }
 };
 
@@ -182,7 +208,7 @@ void TimerWindow::createControls()
     // The shape cuts the window where no compositor draws it; under one the window is
     // translucent and the egg's edge is drawn. The shape stays there too: it keeps
     // pointer input to the egg (on Wayland it is only that).
-    setMask(QRegion(eggBounds(size()), QRegion::Ellipse));
+    setWindowShape(this, QRegion(eggBounds(size()), QRegion::Ellipse));
     if (m_services.windows->hasCompositor()) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAutoFillBackground(false);

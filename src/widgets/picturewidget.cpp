@@ -33,13 +33,18 @@ const QPixmap &PictureWidget::picture() const
     return m_pixmap;
 }
 
-void PictureWidget::paintEvent(QPaintEvent *)
+void PictureWidget::paintEvent(QPaintEvent *event)
 {
     const QPixmap &pixmap = picture();
     if (pixmap.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, pixmap);
+    // A rectangle at a time: where controls that paint themselves whole are left out, the
+    // region has many, and Qt would blend the picture through such a clip on extra threads.
+    for (const QRect &rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawPixmap(0, 0, pixmap);
+    }
 }
 
 void PictureWidget::mouseMoveEvent(QMouseEvent *event)

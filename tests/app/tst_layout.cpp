@@ -4,8 +4,12 @@
 
 #include "picturewidget.h"
 #include "skinedit.h"
+#include "windowshape.h"
 
+#include <QImage>
+#include <QProxyStyle>
 #include <QRegion>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +40,23 @@ void showControl(QWidget &window, const QString &name)
     window.findChild<QWidget *>(name)->show();
 }
 
+/// Draws a line edit's text but no panel behind it.
+class NoPanelStyle final : public QProxyStyle
+{
+public:
+    NoPanelStyle()
+        : QProxyStyle(QStringLiteral("Fusion"))
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_PanelLineEdit)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
 } // namespace
 
 class TestLayout : public QObject
@@ -60,6 +81,8 @@ private Q_SLOTS:
     void picturesMatchTheScreenDensity();
     void eggIsDrawnWithAlphaUnderACompositor_data();
     void eggIsDrawnWithAlphaUnderACompositor();
+    void linesPaintTheirWholeRectangle_data();
+    void linesPaintTheirWholeRectangle();
     void longLinesShowTheirBeginning_data();
     void longLinesShowTheirBeginning();
 
@@ -164,8 +187,8 @@ void TestLayout::windowIsCutToAnEllipse()
     QFETCH(bool, inside);
 
     const TimerWindow &w = *m_fixture.window;
-    QCOMPARE(w.mask(), QRegion(8, 1, 174, 241, QRegion::Ellipse));
-    QCOMPARE(w.mask().contains(point), inside);
+    QCOMPARE(windowShape(&w), QRegion(8, 1, 174, 241, QRegion::Ellipse));
+    QCOMPARE(windowShape(&w).contains(point), inside);
 }
 
 void TestLayout::pointBelongsToTopmostControl_data()
@@ -243,8 +266,10 @@ void TestLayout::eggIsDrawnWithAlphaUnderACompositor()
     const bool translucent = compositor || wayland;
     QCOMPARE(w.testAttribute(Qt::WA_TranslucentBackground), translucent);
     // The shape stays either way: where a compositor ignores it, it still keeps the
-    // pointer to the egg.
-    QCOMPARE(w.mask(), QRegion(8, 1, 174, 241, QRegion::Ellipse));
+    // pointer to the egg. It is the native window's: Qt clips no repaint to it.
+    QVERIFY(w.windowHandle());
+    QCOMPARE(w.windowHandle()->mask(), QRegion(8, 1, 174, 241, QRegion::Ellipse));
+    QVERIFY(w.mask().isEmpty());
 
     const QImage image = w.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     const auto alphaAt = [&](int x, int y) {
@@ -266,6 +291,59 @@ void TestLayout::eggIsDrawnWithAlphaUnderACompositor()
             partial = partial || (alpha > 0 && alpha < 255);
         }
         QVERIFY(partial);
+
+        // A repaint of a part of the rim cuts it again: here, of a red patch drawn over it.
+        QWidget patch(&w);
+        patch.setGeometry(0, 100, 30, 40);
+        patch.setAutoFillBackground(true);
+        patch.setPalette(QPalette(Qt::red));
+        patch.stackUnder(w.findChild<QWidget *>(u"eggEdge"_s));
+        patch.show();
+        const QImage part = w.grab(patch.geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+        const qreal partRatio = part.devicePixelRatio();
+        QCOMPARE(qAlpha(part.pixel(int(3 * partRatio), int(20 * partRatio))), 0);
+        QCOMPARE(part.pixel(int(20 * partRatio), int(20 * partRatio)), qRgb(255, 0, 0));
+    }
+}
+
+void TestLayout::linesPaintTheirWholeRectangle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("alarm");
+    for (const char *name : {"minutesField", "colonField", "secondsField", "soundLine"}) {
+        QTest::addRow("%s", name) << QString::fromLatin1(name) << false;
+        QTest::addRow("%s at the alarm", name) << QString::fromLatin1(name) << true;
+    }
+}
+
+void TestLayout::linesPaintTheirWholeRectangle()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, alarm);
+
+    // Nothing behind a line is painted before it: a pixel it left out would show whatever
+    // the window's memory held there. So it fills its rectangle whatever the style draws,
+    // here a style that draws no panel at all.
+    WindowFixture f;
+    TimerWindow &w = f.start();
+    if (alarm) {
+        ui::countdown(w)->setRemainingSeconds(0);
+        for (int phase = 1; phase <= 3; ++phase) // the third phase of the blink shows the alarm look
+            f.tickAfter(phase == 1 ? 0 : 300);
+        QCOMPARE(ui::secondsField(w)->palette().color(QPalette::Base), QColor(96, 115, 137));
+    }
+    auto *line = w.findChild<SkinEdit *>(name);
+    QVERIFY2(line && line->isVisible(), qPrintable(name));
+    NoPanelStyle style;
+    line->setStyle(&style);
+    QImage image(line->size() * line->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(line->devicePixelRatio());
+    const QColor unpainted(1, 254, 3);
+    image.fill(unpainted);
+    line->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(image.pixelColor(x, y) != unpainted, qPrintable(u"%1,%2"_s.arg(x).arg(y)));
     }
 }
 
