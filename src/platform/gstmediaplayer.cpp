@@ -144,10 +144,17 @@ bool GstMediaPlayer::makePipeline()
         return false;
     }
     GstBus *bus = gst_element_get_bus(playbin);
-    // READY opens the output (connects to the sound server), and no more: a pulsesink that
-    // waits prerolled before it first plays puts all the time it waited in front of the
-    // sound. The file is read when play() comes, which takes some milliseconds.
-    if (gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+    // READY, for the output too: playbin takes its audio sink in only once the file is
+    // read, so the sink is opened (connected to the sound server) here by hand. No more:
+    // a pulsesink that waits prerolled before it first plays puts all the time it waited
+    // in front of the sound. The file is read when play() comes, which takes some
+    // milliseconds.
+    GstElement *output = nullptr;
+    g_object_get(playbin, "audio-sink", &output, nullptr);
+    const bool outputFailed = output && gst_element_set_state(output, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE;
+    if (output)
+        gst_object_unref(output);
+    if (outputFailed || gst_element_set_state(playbin, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
         GstMessage *message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
         m_error = message ? errorText(message)
                           : QCoreApplication::translate("platform::GstMediaPlayer",

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,7 @@ private slots:
     void shouldOpenInTheBackground();
     void shouldPlayWhileTheBackgroundOpenRuns();
     void shouldLetTheOutputGoWhileIdleAndKeepThePlace();
+    void shouldOpenTheOutputWhenPrepared();
     void shouldPreferGStreamersOwnDecodersToLibav();
 
 private:
@@ -434,6 +436,22 @@ void TestGstMediaPlayer::shouldLetTheOutputGoWhileIdleAndKeepThePlace()
     QVERIFY(!player.isPrepared());
     QVERIFY(player.play());
     QTRY_VERIFY(ms(player) >= 0 && ms(player) < 100);
+}
+
+void TestGstMediaPlayer::shouldOpenTheOutputWhenPrepared()
+{
+    // What a prepared player is for: at the alarm its output is open already (connected
+    // to the sound server). A filesink opens its file as it gets ready.
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("output.raw"));
+    GstMediaPlayer player(nullptr, "filesink location=" + QFile::encodeName(output), timedSink);
+    player.setFileName(path(QStringLiteral("tone.wav")));
+    QVERIFY(player.open());
+    QVERIFY(!QFile::exists(output));
+    player.prepare();
+    QVERIFY(player.isPrepared());
+    QVERIFY(QFile::exists(output));
+    QCOMPARE(QFileInfo(output).size(), 0); // nothing played yet
 }
 
 void TestGstMediaPlayer::shouldPreferGStreamersOwnDecodersToLibav()
