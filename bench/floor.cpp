@@ -5,6 +5,9 @@
 // cost: nothing focused (no blinking cursor), a text set only when it changed (one small
 // repaint a second) and plain X11 images, as the timer does. It shows how much of the
 // floor's CPU is within reach of a Qt widget program at all.
+//
+// With --second it is that bound ticking once a second: one wake-up and one small repaint
+// a second, the least any Qt widget window with a seconds display can cost.
 #include <QApplication>
 #include <QDateTime>
 #include <QLineEdit>
@@ -15,13 +18,16 @@
 
 int main(int argc, char *argv[])
 {
-    const bool bound = argc > 1 && std::strcmp(argv[1], "--bound") == 0;
+    const bool second = argc > 1 && std::strcmp(argv[1], "--second") == 0;
+    const bool bound = second || (argc > 1 && std::strcmp(argv[1], "--bound") == 0);
     if (bound && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    window.setWindowTitle(bound ? QStringLiteral("Bound Timer") : QStringLiteral("Floor Timer"));
+    window.setWindowTitle(second  ? QStringLiteral("Second Timer")
+                          : bound ? QStringLiteral("Bound Timer")
+                                  : QStringLiteral("Floor Timer"));
     window.setFixedSize(188, 242);
     auto *minutes = new QLineEdit(&window);
     minutes->setGeometry(56, 49, 34, 21);
@@ -36,7 +42,7 @@ int main(int argc, char *argv[])
             edit->setText(text);
     };
     QTimer tick;
-    tick.setInterval(300);
+    tick.setInterval(second ? 1000 : 300);
     QObject::connect(&tick, &QTimer::timeout, &window, [minutes, seconds, set] {
         const QTime now = QTime::currentTime();
         set(minutes, QString::number(now.minute()));

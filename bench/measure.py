@@ -2,7 +2,8 @@
 """Start-up, memory, CPU and wake-ups of the timer against the floor program, on one Xvfb
 with openbox and tint2 and a PulseAudio null sink. Every figure is the median of several
 runs, printed next to the floor's, and so are the bound program's: the least a Qt window
-with a fixed 300 ms tick can cost. Start-up runs from starting a program to the X server
+with a fixed 300 ms tick can cost, and the second program's: that bound ticking once a
+second, the least any Qt window with a seconds display can cost. Start-up runs from starting a program to the X server
 reporting its window viewable (bench_mapwatch). The timer runs twice: without a sound file, and with a
 remembered MP3, as most users start it. The wake-ups are counted on the screen, then
 minimised by the window manager, then (the timer) hidden in the tray. Then the alarm
@@ -453,6 +454,7 @@ def main():
     try:
         cases = [("floor", [floor], "Floor Timer", work),
                  ("bound", [floor, "--bound"], "Bound Timer", work),
+                 ("second", [floor, "--second"], "Second Timer", work),
                  ("timer", [os.path.join(plain, "brisko-timer")], "MP3 Brisko Timer", plain),
                  ("sound", [os.path.join(with_sound, "brisko-timer")], "MP3 Brisko Timer", with_sound)]
         results = {case[0]: [] for case in cases}
@@ -487,19 +489,21 @@ def main():
     print(f"median of {args.runs} runs ({args.runs + args.startup_runs} for start-up), "
           f"{args.cpu_seconds:.0f} s of counting each, "
           f"{'with' if sink else 'without'} a PulseAudio server")
-    print(f"{'':32}{'floor':>9}{'bound':>9}{'ratio':>7}{'timer':>9}{'ratio':>7}{'MP3':>9}{'ratio':>7}")
+    print(f"{'':32}{'floor':>9}{'bound':>9}{'ratio':>7}{'second':>9}{'ratio':>7}"
+          f"{'timer':>9}{'ratio':>7}{'MP3':>9}{'ratio':>7}")
     for key, label in [("startup_ms", "start-up to mapped (ms)"), ("rss_mb", "resident after 5 s (MB)"),
                        ("pss_mb", "proportional after 5 s (MB)"), ("threads", "threads after 5 s"),
                        ("cpu_ms_per_min", "CPU per minute (ms)"),
                        ("wakeups_per_min", "wake-ups per minute"),
                        ("hidden_wakeups_per_min", "...minimised (window manager)"),
                        ("tray_wakeups_per_min", "...hidden in the tray (F12)")]:
-        f, b, t, s = (statistics.median(r[key] for r in results[case] if key in r)
-                      for case in ("floor", "bound", "timer", "sound"))
+        f, b, o, t, s = (statistics.median(r[key] for r in results[case] if key in r)
+                         for case in ("floor", "bound", "second", "timer", "sound"))
         if math.isnan(f):  # the floor has no tray
-            print(f"{label:32}{'':9}{'':9}{'':7}{t:9.1f}{'':7}{s:9.1f}")
+            print(f"{label:32}{'':9}{'':9}{'':7}{'':9}{'':7}{t:9.1f}{'':7}{s:9.1f}")
             continue
-        print(f"{label:32}{f:9.1f}{b:9.1f}{b / f:7.2f}{t:9.1f}{t / f:7.2f}{s:9.1f}{s / f:7.2f}")
+        print(f"{label:32}{f:9.1f}{b:9.1f}{b / f:7.2f}{o:9.1f}{o / f:7.2f}"
+              f"{t:9.1f}{t / f:7.2f}{s:9.1f}{s / f:7.2f}")
     floor_rss = statistics.median(r["rss_mb"] for r in results["floor"] if "rss_mb" in r)
     if alarms:  # none asked for with --alarm-runs 0
         print(f"\nthe alarm with the remembered MP3, median of {args.alarm_runs} runs")
