@@ -3,13 +3,13 @@
 with openbox and tint2 and a PulseAudio null sink. Every figure is the median of several
 runs, printed next to the floor's, and so are the bound program's: the least a Qt window
 with a fixed 300 ms tick can cost, and the second program's: that bound ticking once a
-second, the least any Qt window with a seconds display can cost. Start-up runs from starting a program to the X server
-reporting its window viewable (bench_mapwatch). The timer runs twice: without a sound file, and with a
-remembered MP3, as most users start it. The wake-ups are counted on the screen, then
-minimised by the window manager, then (the timer) hidden in the tray. Then the alarm
-itself: from the alarm step to the first sound at the sound server, the memory once the
-sound has played, and in a new count after it; and a hundred alarms in a row on a clock
-that libfaketime moves on.
+second, the least any Qt window with a seconds display can cost. Start-up runs from
+starting a program to the X server reporting its window viewable (bench_mapwatch). The
+timer runs twice: without a sound file, and with a remembered MP3, as most users start it.
+The wake-ups are counted on the screen, then minimised by the window manager, then (the
+timer) hidden in the tray. Then the alarm itself: from the alarm step to the first sound
+at the sound server, the memory once the sound has played, and in a new count after it;
+and a hundred alarms in a row on a clock that libfaketime moves on.
 
     bench/measure.py BUILD_DIR [--runs 5] [--cpu-seconds 60] [--alarm-runs 3] [--alarms 100] [--hours 4]
 

@@ -9,6 +9,7 @@ namespace {
 /// Gives the shape to the native window whenever Qt makes one for the widget.
 class ShapeKeeper final : public QObject
 {
+    Q_OBJECT
 public:
     ShapeKeeper(QWidget *window, const QRegion &shape)
         : QObject(window)
@@ -66,3 +67,5 @@ QRegion windowShape(const QWidget *window)
     const ShapeKeeper *keeper = keeperOf(window);
     return keeper ? keeper->shape() : QRegion();
 }
+
+#include "windowshape.moc"
