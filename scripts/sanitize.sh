@@ -25,19 +25,18 @@ cmake --build build-asan --parallel "$(nproc)"
 if $build_only; then
     exit 0
 fi
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# intercept_tls_get_addr=0: clang 14's runtime takes a thread's dynamic TLS block that
+# malloc put at 16 bytes past a page for a glibc 2.19 block with a header in front, reads
+# a range from the bytes before it, and its leak check's tracer crashes scanning that range
+# ("Tracer caught signal 11") after every test has passed. Small blocks land there one
+# time in 64, so a program with many threads and plugins, GStreamer's, meets it now and
+# then. Without the interceptor static TLS is still a root; memory held only from a
+# loaded plugin's TLS would be reported as a leak, never hidden.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure --timeout 600 --parallel "$(nproc)" \
-    -E '^e2e|^tst_x11windowsystem$|^tst_stoppedprocess$' "$@"
-# The stopped and continued program, whose exit LeakSanitizer checks without taking
-# thread-local storage for roots: clang 14's LeakSanitizer records a bogus dynamic TLS
-# range on glibc 2.36 now and then ("DTLS 11 at 0x123d-0x8000233f" with log_threads=1)
-# and its tracer crashes scanning it. Without these roots a leak is still found; memory
-# reachable only from TLS would be reported as one.
-echo "==> The stopped program, its leak check without TLS roots"
-LSAN_OPTIONS="$LSAN_OPTIONS:use_tls=0" \
-    ctest --test-dir build-asan --output-on-failure --timeout 600 -R '^tst_stoppedprocess$' "$@"
+    -E '^e2e|^tst_x11windowsystem$' "$@"
 # On a real X server, without strict string checks, as e2e.sh below and for its reason.
 echo "==> The X11 window system's test on an X server of its own"
 ASAN_OPTIONS=${ASAN_OPTIONS/strict_string_checks=1:/} \
