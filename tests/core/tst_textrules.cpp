@@ -92,6 +92,18 @@ void TestTextRules::shouldMinceAroundThreeDots_data()
     QTest::newRow("38 characters") << alphabet.left(38)
                                    << alphabet.left(15) + u"..." + alphabet.mid(22, 16);
     QTest::newRow("empty") << QString() << QString();
+    // A character of two UTF-16 units, or a letter and its combining accent, counts as
+    // one, and a cut never parts them.
+    const QString bell = u"\U0001F514"_s;
+    QTest::newRow("emoji at both cuts")
+        << alphabet.left(14) + bell + alphabet.left(5) + bell + alphabet.left(15)
+        << alphabet.left(14) + bell + u"..." + bell + alphabet.left(15);
+    QTest::newRow("35 with emoji stays whole") << alphabet.left(33) + bell + bell
+                                               << alphabet.left(33) + bell + bell;
+    const QString accented = u"e\u0301"_s;
+    QTest::newRow("accents at both cuts")
+        << alphabet.left(14) + accented + alphabet.left(5) + accented + alphabet.left(15)
+        << alphabet.left(14) + accented + u"..." + accented + alphabet.left(15);
 }
 
 void TestTextRules::shouldMinceAroundThreeDots()
@@ -100,7 +112,6 @@ void TestTextRules::shouldMinceAroundThreeDots()
     QFETCH(QString, expected);
     const QString elided = core::elideMiddle(text, 35);
     QCOMPARE(elided, expected);
-    QVERIFY(elided.size() <= 35);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)
