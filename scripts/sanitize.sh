@@ -27,11 +27,11 @@ if $build_only; then
 fi
 # intercept_tls_get_addr=0: clang 14's runtime takes a thread's dynamic TLS block that
 # malloc put at 16 bytes past a page for a glibc 2.19 block with a header in front, reads
-# a range from the bytes before it, and its leak check's tracer crashes scanning that range
-# ("Tracer caught signal 11") after every test has passed. Small blocks land there one
-# time in 64, so a program with many threads and plugins, GStreamer's, meets it now and
-# then. Without the interceptor static TLS is still a root; memory held only from a
-# loaded plugin's TLS would be reported as a leak, never hidden.
+# a range from the bytes before it, and its leak check's tracer crashes scanning that
+# range ("Tracer caught signal 11") after every test has passed. A small block lands there
+# one time in 64 to 128, so a program with many threads and plugins, GStreamer's, meets it
+# now and then. Without the interceptor static TLS is still a root; memory held only from
+# a loaded plugin's TLS would be reported as a leak, never hidden.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
