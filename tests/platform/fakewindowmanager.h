@@ -99,19 +99,26 @@ public:
     }
     [[nodiscard]] bool isIconic(xcb_window_t w) const { return iconic.contains(w); }
 
-    /// The user minimises the window (its button, a taskbar).
-    void minimize(xcb_window_t w)
+    enum class Unmap { AtOnce, Later };
+    /// The user minimises the window (its button, a taskbar). The X server has done all of
+    /// it before the program can hear of it, so that the program's answer comes after.
+    /// Unmap::Later leaves the window mapped until finishMinimizing(), as a window manager
+    /// that animates the window away does.
+    void minimize(xcb_window_t w, Unmap unmap = Unmap::AtOnce)
     {
         iconic.insert(w);
         setIcccmState(w, 3);
         QList<xcb_atom_t> now = states(w);
         now.append(hidden);
         setStates(w, now);
-        if (m_minimising == Minimising::Unmapping) {
-            ownUnmaps.insert(w);
-            xcb_unmap_window(c, w);
-        }
-        xcb_flush(c);
+        if (m_minimising == Minimising::Unmapping && unmap == Unmap::AtOnce)
+            unmapOwn(w);
+        served();
+    }
+    void finishMinimizing(xcb_window_t w)
+    {
+        unmapOwn(w);
+        served();
     }
 
     /// The user goes to another virtual desktop; the windows of the others stay mapped.
@@ -174,6 +181,15 @@ private:
         }
         free(reply);
         return list;
+    }
+
+    /// Returns once the X server has served every request sent so far.
+    void served() { free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+    void unmapOwn(xcb_window_t w)
+    {
+        ownUnmaps.insert(w);
+        xcb_unmap_window(c, w);
     }
 
     void setCardinal(xcb_window_t w, xcb_atom_t property, uint32_t value)

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void keepsTheMainWindowOffTheTaskbarAndAboveWhileTopmost();
     void minimisesAndRestores_data();
     void minimisesAndRestores();
+    void restoresAWindowMinimisedWhileItWasAskedBack();
     void activatesOnlyOnceShownAndOnlyTheLatestRequest();
     void restoringMovesAWindowKeptOnAnotherDesktopOver();
 };
@@ -144,6 +145,29 @@ void TestX11WindowSystem::minimisesAndRestores()
     QTRY_VERIFY(!d.main->isMinimized());
     // Off the taskbar again once the window manager shows it.
     QTRY_VERIFY(d.offTaskbar());
+    QTRY_VERIFY(!d.system->isApplicationMinimized());
+}
+
+void TestX11WindowSystem::restoresAWindowMinimisedWhileItWasAskedBack()
+{
+    Desktop d;
+    QVERIFY(d.showMain());
+    const xcb_window_t id = idOf(*d.main);
+    d.wm.minimize(id, FakeWindowManager::Unmap::Later);
+    QTRY_VERIFY(d.main->isMinimized());
+    // Qt's request to show the window again comes while it is still mapped, and does
+    // nothing; then the window manager unmaps it. Qt takes the window for normal.
+    d.main->setWindowState(Qt::WindowNoState);
+    d.wm.finishMinimizing(id);
+    QTRY_VERIFY(!d.main->windowHandle()->isExposed());
+    QVERIFY(d.wm.isIconic(id));
+    QVERIFY(!d.main->isMinimized());
+
+    // The next restore, as the alarm asks at every tick, brings it back.
+    QVERIFY(d.system->isApplicationMinimized());
+    d.system->restoreApplication();
+    QTRY_VERIFY(!d.wm.isIconic(id));
+    QTRY_VERIFY(d.wm.isMapped(id));
     QTRY_VERIFY(!d.system->isApplicationMinimized());
 }
 

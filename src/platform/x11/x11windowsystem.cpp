@@ -181,6 +181,14 @@ void X11WindowSystem::bringBackFromDesktop()
     // take the keyboard from whatever the user is typing into.
     // The desktop it is on is mended by moveToShownDesktop(), which follows every restore.
     leaveShowingDesktop(m_connection, *m_atoms);
+    // A window manager that unmapped the window only after Qt mapped it to restore it
+    // keeps it minimised where Qt takes it for normal. A client maps its window to ask
+    // for it back; for a window merely out of sight this does nothing.
+    const xcb_window_t id = windowOf(mainWindow());
+    if (id != XCB_WINDOW_NONE && !isMapped(m_connection, id)) {
+        xcb_map_window(m_connection, id);
+        xcb_flush(m_connection);
+    }
 }
 
 void X11WindowSystem::moveToShownDesktop()
