@@ -70,7 +70,7 @@ public:
     void sync(xcb_connection_t *other)
     {
         free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        served();
         pump();
     }
 
